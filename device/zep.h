@@ -1,0 +1,155 @@
+// The device interface: records, command templates, the device-link globals
+// and one routine per setting. Every routine returns true on success and
+// leaves the caller's record untouched on failure.
+#pragma once
+
+#include <hidapi.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// ---- Reports ---------------------------------------------------------------
+
+inline constexpr std::size_t ZEP_REPORT_SIZE = 65;
+using zep_report = std::array<std::uint8_t, ZEP_REPORT_SIZE>;
+
+// Byte offsets shared by every command report and its answer.
+inline constexpr std::size_t ZEP_OFFSET_REPORT_ID = 0;
+inline constexpr std::size_t ZEP_OFFSET_STATUS = 1;
+inline constexpr std::size_t ZEP_OFFSET_LENGTH = 2;
+inline constexpr std::size_t ZEP_OFFSET_CODE = 3;
+inline constexpr std::size_t ZEP_OFFSET_TARGET = 4;
+inline constexpr std::size_t ZEP_OFFSET_DATA = 5;
+
+inline constexpr std::uint8_t ZEP_STATUS_OK = 0xA1;
+inline constexpr std::uint8_t ZEP_READ_FLAG = 0x80;
+inline constexpr std::uint8_t ZEP_TARGET_RECEIVER = 1;
+inline constexpr std::uint16_t ZEP_VENDOR_ID = 0x7F3A;
+
+// A command's constant report: its length byte and code, everything else 0
+// but the optional fixed first data byte.
+constexpr zep_report zep_command_template(std::uint8_t length, std::uint8_t code,
+                                          std::uint8_t fixed_data = 0) {
+    zep_report report{};
+    report[ZEP_OFFSET_LENGTH] = length;
+    report[ZEP_OFFSET_CODE] = code;
+    report[ZEP_OFFSET_DATA] = fixed_data;
+    return report;
+}
+
+// Read/write commands hold their write code; reads add ZEP_READ_FLAG.
+inline constexpr zep_report ZEP_POLLING_CMD = zep_command_template(2, 0x02);
+inline constexpr zep_report ZEP_DPI_COLOR_CMD = zep_command_template(0x2B, 0x03);
+inline constexpr zep_report ZEP_KEYMAP_CMD = zep_command_template(0x24, 0x04);
+inline constexpr zep_report ZEP_DEBOUNCE_CMD = zep_command_template(4, 0x05);
+inline constexpr zep_report ZEP_LIFT_OFF_CMD = zep_command_template(1, 0x06);
+inline constexpr zep_report ZEP_ANGLE_CMD = zep_command_template(1, 0x07);
+inline constexpr zep_report ZEP_LED_CMD = zep_command_template(5, 0x08);
+inline constexpr zep_report ZEP_MOTION_CMD = zep_command_template(1, 0x11);
+// Write-only commands hold the code that is sent.
+inline constexpr zep_report ZEP_RESET_CMD = zep_command_template(1, 0x09, 1);
+inline constexpr zep_report ZEP_CREATE_MICRO = zep_command_template(6, 0x0B);
+inline constexpr zep_report ZEP_DELETE_MICRO = zep_command_template(2, 0x0C);
+// Read-only commands already carry the read flag.
+inline constexpr zep_report ZEP_GET_MICRO_SPACE_CMD = zep_command_template(8, 0x8A);
+inline constexpr zep_report ZEP_GET_ALL_MICRO_ID_SIZE = zep_command_template(8, 0x8E);
+inline constexpr zep_report ZEP_BATTERY_CMD = zep_command_template(2, 0x8F);
+inline constexpr zep_report ZEP_CONNECT_STATE_CMD = zep_command_template(1, 0x90);
+
+// Debounce rows, sent whole as data bytes 5 to 8; the first byte is the row's index.
+inline constexpr std::array<std::array<std::uint8_t, 4>, 5> ZEP_DEBOUNCE{{
+    {0x00, 0x01, 0x0C, 0x06},
+    {0x01, 0x02, 0x08, 0x06},
+    {0x02, 0x00, 0x08, 0x08},
+    {0x03, 0x14, 0x06, 0x10},
+    {0x04, 0x19, 0x0A, 0x14},
+}};
+
+// ---- Records ---------------------------------------------------------------
+
+struct struct_zep_init {
+    std::int32_t model;     // 0 to 4; -1 when nothing was found
+    std::int32_t wireless;  // 1 through the receiver
+    std::int32_t status;    // 0 found and opened, -1 otherwise
+};
+
+inline constexpr std::size_t ZEP_DPI_LEVELS = 7;
+
+struct struct_zep_dpi_color {
+    std::int32_t level_count;
+    std::int32_t cur_level;  // counted from 1
+    std::array<std::int32_t, ZEP_DPI_LEVELS> dpi;
+    std::array<std::int32_t, ZEP_DPI_LEVELS> color;  // 0xAARRGGBB
+};
+
+inline constexpr std::size_t ZEP_KEY_SLOTS = 6;
+
+struct struct_zep_keymap {
+    std::array<std::int32_t, ZEP_KEY_SLOTS> func;
+    std::array<std::int32_t, ZEP_KEY_SLOTS> param;
+    std::array<std::int32_t, ZEP_KEY_SLOTS> param2;
+};
+
+struct struct_zep_led {
+    std::int32_t state;   // 0 off, 1 on
+    std::int32_t effect;  // 1 static, 2 breath
+};
+
+struct struct_zep_battery {
+    std::int32_t charging;
+    std::int32_t level;  // per cent
+};
+
+struct struct_zep_micro_id_size {
+    std::int32_t id;
+    std::int32_t size;
+};
+
+// One macro event; the event transfer is not implemented by the mouse yet.
+struct struct_zep_micro_event_id {
+    std::int32_t id;
+    std::int32_t event;
+};
+
+// ---- Device link -----------------------------------------------------------
+
+extern hid_device* zep_Handle;
+extern bool is_wireless;
+
+// The pause between sending a command and fetching its answer goes through
+// this hook so that tests can record it instead of sleeping. Passing nullptr
+// restores the real sleep; the previous hook is returned.
+using zep_pause_fn = void (*)(int milliseconds);
+zep_pause_fn zep_set_pause(zep_pause_fn pause);
+inline constexpr int ZEP_EXCHANGE_PAUSE_MS = 30;
+
+bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf);
+
+std::unique_ptr<struct_zep_init> zep_init();
+int zep_exit();
+
+// ---- Settings --------------------------------------------------------------
+
+bool zep_set_get_polling(bool is_get, std::int32_t* data);
+bool zep_set_get_debounce(bool is_get, std::int32_t* data);
+bool zep_set_get_lift_off(bool is_get, std::int32_t* data);
+bool zep_set_get_angle(bool is_get, std::int32_t* data);
+bool zep_set_get_motion(bool is_get, std::int32_t* data);
+bool zep_set_default();
+
+bool zep_set_get_dpis_colors(bool is_get, struct_zep_dpi_color* data);
+bool zep_set_get_keys(bool is_get, struct_zep_keymap* data);
+
+bool zep_set_get_led(bool is_get, struct_zep_led* data);
+bool zep_get_battery(struct_zep_battery* data);
+bool zep_get_connect_state(std::int32_t* data);
+
+bool zep_get_aviailable_space(std::int32_t* data);
+bool zep_get_all_micro_id_size(std::int32_t* count, std::vector<struct_zep_micro_id_size>* micros);
+bool zep_create_micro(std::int32_t id, std::int32_t length);
+bool zep_delete_micro(std::int32_t id);
+bool zep_set_get_micro_data(bool is_get, std::int32_t* count, std::int32_t* size,
+                            struct_zep_micro_event_id* data);

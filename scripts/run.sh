@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Starts the program. Without a supported mouse attached it runs against the
+# virtual mouse, so that there is always something to configure.
+set -euo pipefail
+build=${1:-build/dev}
+program="$build/app/torvale"
+virtual="$build/virtual-mouse/libzep-virtual-mouse.so"
+
+supported_mouse_attached() {
+    local ids="0022 0024 6108 6104 6204 6208 6107 0021 6103 6203 6207"
+    local device product
+    for device in /sys/bus/hid/devices/*; do
+        [ -e "$device" ] || continue
+        case "${device##*/}" in
+            *:7F3A:*) product=${device##*:7F3A:}; product=${product%%.*}
+                      case " $ids " in *" $product "*) return 0 ;; esac ;;
+        esac
+    done
+    return 1
+}
+
+if supported_mouse_attached; then
+    exec "$program"
+fi
+echo "No supported mouse is attached: starting against the virtual mouse (a ZEP Vanta 4K Wireless on its receiver)."
+export VIRTUAL_MOUSE_DEVICES=${VIRTUAL_MOUSE_DEVICES:-6107}
+LD_PRELOAD="$virtual${LD_PRELOAD:+:$LD_PRELOAD}" exec "$program"

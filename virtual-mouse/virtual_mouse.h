@@ -1,0 +1,135 @@
+// Control interface of the virtual mouse: a bus of emulated mice behind the
+// hidapi functions. Tests link this library in place of hidapi and drive it
+// from here; a program that has it preloaded is configured through the
+// environment instead (see the README).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace virtual_mouse {
+
+inline constexpr std::size_t REPORT_SIZE = 65;
+using Report = std::array<std::uint8_t, REPORT_SIZE>;
+
+inline constexpr std::uint16_t ZEP_VENDOR = 0x7F3A;
+
+struct KeySlot {
+    std::uint8_t func = 0;
+    std::uint8_t kind = 1;
+    std::uint16_t param = 0;
+    std::uint8_t param2 = 0;
+};
+
+struct Macro {
+    std::uint16_t id = 0;
+    std::uint32_t size = 0;
+};
+
+// Everything the firmware keeps. Values are as they travel on the wire.
+struct Settings {
+    std::uint8_t polling = 1;
+    std::uint8_t cur_level = 2;
+    std::uint8_t level_count = 4;
+    std::array<std::uint16_t, 7> dpi{400, 800, 1600, 3200, 6400, 12800, 19000};
+    std::array<std::uint32_t, 7> colour{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                                        0x00FFFF, 0xFF00FF, 0xFFFFFF};  // 0xRRGGBB
+    std::array<KeySlot, 6> keys{{{1}, {2}, {3}, {4}, {5}, {11}}};
+    std::uint8_t debounce = 2;  // row index; the row's other bytes are kept too
+    std::array<std::uint8_t, 3> debounce_params{0x00, 0x08, 0x08};
+    std::uint8_t lift_off = 1;
+    std::uint8_t angle = 0;
+    std::uint8_t motion = 0;
+    std::uint8_t led_state = 1;
+    std::uint8_t led_effect = 2;
+    std::uint8_t charging = 0;
+    std::uint8_t battery_raw = 86;  // 80 %
+    std::uint8_t connect_state = 1;
+    std::uint32_t macro_space = 4096;
+    std::vector<Macro> macros;
+};
+
+// The settings a mouse has when it leaves the factory, and after a reset.
+Settings factory_settings();
+
+// How device paths look: Linux hidraw paths carry no interface marker,
+// Windows paths carry "mi_0N".
+enum class PathStyle { hidraw, marked };
+
+// Faults to inject, per device. Counters count down with each use.
+struct Faults {
+    bool open_fails = false;            // hid_open_path gives no handle
+    int sends_fail = 0;                 // next N sends return -1
+    int fetches_fail = 0;               // next N fetches return -1
+    int bad_status = 0;                 // next N answers carry status_byte
+    std::uint8_t status_byte = 0x00;    //   instead of 0xA1
+    int short_answers = 0;              // next N fetches deliver only
+    std::size_t short_length = 8;       //   this many bytes (the rest stays as the caller had it)
+    int unplug_after = -1;              // unplugged after N more complete exchanges (-1: never)
+    // Changes a stored value before it is answered: a mouse that clamps or
+    // rounds what it is sent. Called with the command code (without the read
+    // flag) and the answer about to go out.
+    std::function<void(std::uint8_t code, Report& answer)> tamper;
+};
+
+using DeviceId = int;
+
+// Plugs a device in; every device enumerates interfaces 0, 1 and 2, and only
+// interface 2 takes command reports. Devices enumerate in plug order.
+DeviceId plug(std::uint16_t vendor_id, std::uint16_t product_id, Settings settings = factory_settings(),
+              PathStyle style = PathStyle::hidraw);
+void unplug(DeviceId device);
+bool plugged(DeviceId device);
+
+// Back to an empty bus: no devices, no faults, no log, counters at zero.
+void reset();
+
+Settings& settings(DeviceId device);
+Faults& faults(DeviceId device);
+
+// hid_init gives -1 while this is set.
+void set_init_fails(bool fails);
+
+// One entry per call of a hidapi function that carries a report.
+struct LogEntry {
+    enum class Kind { send, fetch } kind;
+    DeviceId device;        // -1 when the handle was not open
+    int interface_number;
+    Report report;          // what was sent, or what was answered
+    int result;             // what the hidapi function returned
+};
+const std::vector<LogEntry>& log();
+void clear_log();
+
+// The requests sent to devices, in order: a shortcut over log().
+std::vector<Report> sent();
+
+// Requests whose length byte or target byte was wrong for their command, or
+// that went to an interface other than 2; each was answered with a failure.
+struct ProtocolError {
+    DeviceId device;
+    Report request;
+    std::string reason;
+};
+const std::vector<ProtocolError>& protocol_errors();
+
+struct Counters {
+    int inits = 0;
+    int exits = 0;
+    int enumerations = 0;          // hid_enumerate calls
+    int enumerations_freed = 0;    // hid_free_enumeration calls
+    int opens = 0;                 // successful hid_open_path calls
+    int closes = 0;                // hid_close calls
+    int open_handles = 0;
+};
+const Counters& counters();
+
+// Reads VIRTUAL_MOUSE_* from the environment, as a preloaded library does on
+// its first hidapi call. Returns false with a message when a value is malformed.
+bool configure_from_environment(std::string* error);
+
+}  // namespace virtual_mouse

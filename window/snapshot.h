@@ -1,0 +1,23 @@
+// The settings snapshot: the last values read from or written to the mouse.
+// The mouse is the only store of settings; these live for the whole run.
+#pragma once
+
+#include "zep.h"
+
+#include <cstdint>
+#include <memory>
+
+extern std::int32_t g_zep_polling;
+extern struct_zep_dpi_color g_zep_dpi_color;
+extern struct_zep_keymap g_zep_keymap;
+extern std::int32_t g_zep_debounce;
+extern std::int32_t g_zep_lift_off;
+extern std::int32_t g_zep_angle;
+extern std::int32_t g_zep_motion;
+extern struct_zep_led g_zep_led;
+extern struct_zep_battery g_zep_battery;
+// The latest discovery made at start-up or by Refresh.
+extern std::unique_ptr<struct_zep_init> ret;
+
+// Loads every setting from the mouse into the snapshot.
+void zep_init_all_data();
