@@ -1,1 +1,72 @@
-// to be written
+// Finding the mouse: the first probe row whose product id is present wins,
+// and its command interface (USB interface 2) is opened.
+#include <string_view>
+
+#include "zep.h"
+#include "zep_models.h"
+
+namespace {
+
+constexpr std::string_view INTERFACE_2_MARKER = "mi_02";
+constexpr int COMMAND_INTERFACE = 2;
+
+bool path_is_marked(const hid_device_info& entry) {
+    return entry.path != nullptr &&
+           std::string_view(entry.path).find(INTERFACE_2_MARKER) != std::string_view::npos;
+}
+
+// Windows paths name the interface; hidraw paths do not, so there the
+// enumeration's interface number decides.
+const hid_device_info* command_interface(const hid_device_info* list) {
+    for (const hid_device_info* entry = list; entry != nullptr; entry = entry->next)
+        if (path_is_marked(*entry)) return entry;
+    for (const hid_device_info* entry = list; entry != nullptr; entry = entry->next)
+        if (entry->interface_number == COMMAND_INTERFACE && entry->path != nullptr) return entry;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<struct_zep_init> zep_init() {
+    auto found = std::make_unique<struct_zep_init>();
+    if (hid_init() != 0) {
+        *found = {.model = 0, .wireless = is_wireless ? 1 : 0, .status = -1};
+        return found;
+    }
+
+    hid_device_info* list = nullptr;
+    for (const zep_probe_row& row : ZEP_PROBE_LIST) {
+        list = hid_enumerate(ZEP_VENDOR_ID, row.product_id);
+        is_wireless = row.wireless;
+        found->model = row.model;
+        if (list != nullptr) break;
+    }
+    if (list == nullptr) {
+        *found = {.model = -1, .wireless = 0, .status = -1};
+        return found;
+    }
+
+    const hid_device_info* entry = command_interface(list);
+    hid_device* opened = entry != nullptr ? hid_open_path(entry->path) : nullptr;
+    hid_free_enumeration(list);
+
+    found->wireless = is_wireless ? 1 : 0;
+    // Without an open interface the old handle stays, and the window treats
+    // the result like a missing mouse.
+    if (opened == nullptr) {
+        found->status = -1;
+        return found;
+    }
+    if (zep_Handle != nullptr) hid_close(zep_Handle);
+    zep_Handle = opened;
+    found->status = 0;
+    return found;
+}
+
+int zep_exit() {
+    if (zep_Handle != nullptr) {
+        hid_close(zep_Handle);
+        zep_Handle = nullptr;
+    }
+    return hid_exit();
+}

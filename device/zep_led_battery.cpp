@@ -1,1 +1,51 @@
-// to be written
+// LED state and effect, battery, and the connection-state query.
+#include "zep.h"
+#include "zep_bytes.h"
+#include "zep_exchange.h"
+
+namespace {
+
+constexpr std::size_t LED_STATE = 5;
+constexpr std::size_t LED_EFFECT = 6;
+constexpr std::size_t BATTERY_CHARGING = 5;
+constexpr std::size_t BATTERY_RAW_LEVEL = 6;
+constexpr std::size_t CONNECT_STATE = 5;
+
+// The raw scale bends at 65, which is half charge: 0 to 65 cover 0 to 50 per
+// cent, 66 to 100 the rest. Raw levels above 100 are not limited.
+constexpr std::int32_t RAW_HALF_CHARGE = 65;
+constexpr std::int32_t battery_percent(std::int32_t raw) {
+    if (raw > RAW_HALF_CHARGE) return (raw - RAW_HALF_CHARGE) * 50 / 35 + 50;
+    return raw * 50 / RAW_HALF_CHARGE;
+}
+static_assert(battery_percent(65) == 50 && battery_percent(100) == 100);
+
+}  // namespace
+
+bool zep_set_get_led(bool is_get, struct_zep_led* data) {
+    return zep_wire::read_or_write(
+        ZEP_LED_CMD, is_get, zep_wire::after_write::decode_answer,
+        [data](zep_report& request) {
+            zep_wire::put_u8(request, LED_STATE, data->state);
+            zep_wire::put_u8(request, LED_EFFECT, data->effect);
+        },
+        [data](const zep_report& answer) {
+            data->state = zep_wire::get_u8(answer, LED_STATE);
+            data->effect = zep_wire::get_u8(answer, LED_EFFECT);
+        });
+}
+
+bool zep_get_battery(struct_zep_battery* data) {
+    return zep_wire::read_only(ZEP_BATTERY_CMD, [data](const zep_report& answer) {
+        data->charging = zep_wire::get_u8(answer, BATTERY_CHARGING);
+        data->level = battery_percent(zep_wire::get_u8(answer, BATTERY_RAW_LEVEL));
+    });
+}
+
+// Asked of whatever answers on the handle, so it never addresses the mouse behind a receiver.
+bool zep_get_connect_state(std::int32_t* data) {
+    return zep_wire::read_only(
+        ZEP_CONNECT_STATE_CMD,
+        [data](const zep_report& answer) { *data = zep_wire::get_u8(answer, CONNECT_STATE); },
+        zep_wire::target::always_cable);
+}

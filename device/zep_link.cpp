@@ -1,1 +1,34 @@
-// to be written
+// The device-link globals and the exchange of one command report.
+#include <chrono>
+#include <thread>
+
+#include "zep.h"
+
+hid_device* zep_Handle = nullptr;
+bool is_wireless = false;
+
+namespace {
+
+void sleep_for_real(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+zep_pause_fn current_pause = sleep_for_real;
+
+}  // namespace
+
+zep_pause_fn zep_set_pause(zep_pause_fn pause) {
+    const zep_pause_fn previous = current_pause;
+    current_pause = pause != nullptr ? pause : sleep_for_real;
+    return previous;
+}
+
+bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf) {
+    // Without an open device there is nobody to talk to; hidapi must not see a null handle.
+    if (zep_Handle == nullptr) return false;
+    if (hid_send_feature_report(zep_Handle, cmd, ZEP_REPORT_SIZE) == -1) return false;
+    // The mouse needs time to prepare its answer; there is no retry and no time-out.
+    current_pause(ZEP_EXCHANGE_PAUSE_MS);
+    if (hid_get_feature_report(zep_Handle, buf, ZEP_REPORT_SIZE) == -1) return false;
+    return buf[ZEP_OFFSET_STATUS] == ZEP_STATUS_OK;
+}
