@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev libhidapi-dev libgtest-dev
-    xvfb xauth xdotool fonts-noto-cjk
+    xvfb xauth xdotool python3 python3-xlib fonts-noto-cjk
 )
 
 missing=()

@@ -1,1 +1,222 @@
-// to be written
+// Presenting the settings snapshot in the controls. Program changes to the
+// sliders, check boxes and radio buttons run their handlers, so presenting can
+// write settings back to the mouse; each step therefore reads the snapshot
+// afresh, after whatever the previous step's handlers changed.
+#include "form_present.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "button_colour.h"
+#include "form_zep.h"
+#include "key_functions.h"
+#include "slider_scales.h"
+#include "snapshot.h"
+#include "track_bar.h"
+#include "zep_models.h"
+
+namespace {
+
+std::int32_t presented_model() {
+    return ret ? ret->model : 0;
+}
+
+// One letter per debounce row.
+const QString debounce_letters = QStringLiteral("ABCDE");
+
+// A mouse that answers every write with the opposite of what it was sent
+// would have the presentation and the handlers call each other for ever;
+// an honest mouse nests a handful of presentations at most.
+constexpr int deepest_presentation = 16;
+int presentation_depth = 0;
+
+class presentation_nesting {
+public:
+    presentation_nesting() { ++presentation_depth; }
+    ~presentation_nesting() { --presentation_depth; }
+    presentation_nesting(const presentation_nesting&) = delete;
+    presentation_nesting& operator=(const presentation_nesting&) = delete;
+    bool too_deep() const { return presentation_depth > deepest_presentation; }
+};
+
+// The current level's index, or nothing for a level no button stands for
+// (0 after a failed read).
+std::optional<std::size_t> current_level_index() {
+    const std::int32_t level = g_zep_dpi_color.cur_level;
+    if (level < 1 || level > static_cast<std::int32_t>(ZEP_DPI_LEVELS)) return std::nullopt;
+    return static_cast<std::size_t>(level - 1);
+}
+
+struct polling_view {
+    int position;
+    QString label;
+};
+
+bool polling_offered(std::int32_t value, bool fast_rates) {
+    switch (value) {
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+            return true;
+        case 32:
+        case 64:
+            return fast_rates;
+        default:
+            return false;
+    }
+}
+
+// A value the model does not offer has no position of its own: it sits at the
+// end of the range nearer to where its rate would lie, and reads "Unknown".
+int nearest_end(std::int32_t value, int minimum, int maximum) {
+    if (value < 1) return minimum;
+    const int wanted = value < 32 ? zep_utils_get2power(value) : value / -32;
+    return wanted - minimum <= maximum - wanted ? minimum : maximum;
+}
+
+polling_view present_polling(std::int32_t value, int minimum, int maximum) {
+    const bool fast_rates = minimum < 0;
+    if (!polling_offered(value, fast_rates)) {
+        return {nearest_end(value, minimum, maximum), QStringLiteral("Unknown")};
+    }
+    if (value < 32) return {zep_utils_get2power(value), QStringLiteral("%1 Hz").arg(1000 / value)};
+    // The mouse counts the fast rates in steps of 62.5 Hz.
+    const auto hertz = static_cast<long long>(std::nearbyint(value * 62.5));
+    return {value / -32, QStringLiteral("%1 Hz").arg(hertz)};
+}
+
+QString key_button_text(std::int32_t function, const QList<QAction*>& leaves) {
+    const int leaf = key_leaf_of_function(function);
+    if (leaf < 1 || leaf > leaves.size()) return QStringLiteral("Unknown (%1)").arg(function);
+    return leaves[leaf - 1]->text();
+}
+
+QString enabled_text(bool on) {
+    return on ? QStringLiteral("Enabled") : QStringLiteral("Disabled");
+}
+
+}  // namespace
+
+void FormZEP::update_ui() {
+    const presentation_nesting nesting;
+    if (nesting.too_deep()) return;
+
+    const std::int32_t model = presented_model();
+    const zep_model_info& info = zep_model(model);
+    const bool six_buttons = info.buttons == 6;
+
+    // 1. Name, picture and button rows. The pictures overlap, so only the
+    // model's own is shown; a six-button model gets rows 4 to 6 back after a
+    // five-button one.
+    mousename->setText(QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size())));
+    pictureBox1->setVisible(model != 3 && model != 4);
+    pictureBox2->setVisible(model == 3);
+    pictureBox3->setVisible(model == 4);
+    label6->setVisible(six_buttons);
+    zep_key_btn_4->setVisible(six_buttons);
+    zep_key_btn_5->move(six_buttons ? scaled(62, 209) : scaled(63, 164));
+    zep_key_btn_6->move(six_buttons ? scaled(62, 255) : scaled(63, 209));
+
+    // 2. Level buttons: every value shown, levels beyond the count disabled,
+    // the current level's button flat.
+    for (qsizetype i = 0; i < zep_dpi_btns.size(); ++i) {
+        QPushButton* button = zep_dpi_btns[i];
+        button->setText(QString::number(g_zep_dpi_color.dpi[static_cast<std::size_t>(i)]));
+        button->setFlat(false);
+        button->setEnabled(i < g_zep_dpi_color.level_count);
+    }
+    if (const auto level = current_level_index()) zep_dpi_btns[static_cast<qsizetype>(*level)]->setFlat(true);
+
+    // 3. The slider's range for this model's highest DPI.
+    zep_dpi_trackBar->setMaximum(info.dpi_slider_max);
+    zep_dpi_max_label->setText(
+        QString::fromUtf8(info.dpi_max_label.data(), static_cast<qsizetype>(info.dpi_max_label.size())));
+
+    // 4. The current level's DPI on the slider.
+    if (const auto level = current_level_index()) {
+        const std::int32_t position = slider_position_of_dpi(g_zep_dpi_color.dpi[*level]);
+        zep_dpi_trackBar->setValue(
+            std::clamp(position, zep_dpi_trackBar->minimum(), zep_dpi_trackBar->maximum()));
+    }
+
+    // 5. The level count.
+    zep_dpi_level_combo->setEditText(QString::number(g_zep_dpi_color.level_count));
+
+    // 6. The current level's colour.
+    if (const auto level = current_level_index()) {
+        set_button_colour(zep_dpi_color_btn,
+                          QColor::fromRgba(static_cast<QRgb>(g_zep_dpi_color.color[*level])));
+    }
+
+    // 7. Each button's function by the menu item that assigns it.
+    for (qsizetype slot = 0; slot < zep_key_btns.size(); ++slot) {
+        const std::int32_t function = g_zep_keymap.func[static_cast<std::size_t>(slot)];
+        zep_key_btns[slot]->setText(key_button_text(function, zep_key_ToolStripMenuItems));
+    }
+
+    // 8. Polling rate, with 2000 and 4000 Hz only where the model offers them.
+    zep_polling_rate_trackBar->setMinimum(info.polling_slider_min);
+    const polling_view polling = present_polling(g_zep_polling, zep_polling_rate_trackBar->minimum(),
+                                                 zep_polling_rate_trackBar->maximum());
+    zep_polling_rate_trackBar->setValue(polling.position);
+    zep_polling_rate_label->setText(polling.label);
+
+    // 9. Debounce: rows A to E.
+    zep_debounce_trackBar->setValue(g_zep_debounce);
+    if (g_zep_debounce >= 0 && g_zep_debounce < debounce_letters.size()) {
+        zep_debounce_label->setText(debounce_letters.mid(g_zep_debounce, 1));
+    }
+
+    // 10. Lift-off.
+    if (g_zep_lift_off == 1) {
+        zep_liftoff_low_radioButton->setChecked(true);
+    } else {
+        zep_liftoff_high_radioButton->setChecked(true);
+    }
+
+    // 11. Angle snapping.
+    const bool angle_on = g_zep_angle != 0;
+    zep_angle_checkBox->setChecked(angle_on);
+    zep_angle_checkBox->setText(enabled_text(angle_on));
+
+    // 12. Motion sync; always on where the model does not let it be changed.
+    if (info.motion_sync_adjustable) {
+        zep_motion_checkBox->setEnabled(true);
+        const bool motion_on = g_zep_motion != 0;
+        zep_motion_checkBox->setChecked(motion_on);
+        zep_motion_checkBox->setText(enabled_text(motion_on));
+    } else {
+        zep_motion_checkBox->setChecked(true);
+        zep_motion_checkBox->setText(enabled_text(true));
+        zep_motion_checkBox->setEnabled(false);
+    }
+
+    // 13. LED on or off; the effect can be chosen only while it is on.
+    const bool led_on = g_zep_led.state != 0;
+    zep_led_state_checkBox->setChecked(led_on);
+    zep_led_state_checkBox->setText(led_on ? QStringLiteral("On") : QStringLiteral("Off"));
+    zep_led_breath_radioButton->setEnabled(led_on);
+    zep_led_static_radioButton->setEnabled(led_on);
+
+    // 14. LED effect.
+    if (g_zep_led.effect == 1) {
+        zep_led_static_radioButton->setChecked(true);
+    } else {
+        zep_led_breath_radioButton->setChecked(true);
+    }
+
+    // 15. Battery, held within the bar's range.
+    zep_charging_label->setVisible(g_zep_battery.charging != 0);
+    zep_battery_progressBar->setValue(std::clamp(g_zep_battery.level, zep_battery_progressBar->minimum(),
+                                                 zep_battery_progressBar->maximum()));
+}

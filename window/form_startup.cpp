@@ -1,1 +1,74 @@
-// to be written
+// Building the window, finding the mouse, Refresh and the teardown.
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+
+#include "form_zep.h"
+#include "snapshot.h"
+
+namespace {
+
+const QString no_device_text = QStringLiteral("No Device Found!");
+
+// The menu's leaves, depth first; an item that opens a sub-menu is not a leaf.
+void collect_leaves(const QMenu& menu, QList<QAction*>& leaves) {
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        if (const QMenu* sub_menu = action->menu()) {
+            collect_leaves(*sub_menu, leaves);
+        } else {
+            leaves.append(action);
+        }
+    }
+}
+
+bool mouse_found(const std::unique_ptr<struct_zep_init>& discovery) {
+    return discovery && discovery->status != -1;
+}
+
+}  // namespace
+
+// The lists start empty and the slider flags false (their initialisers).
+FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
+    : QWidget(parent), seams(std::move(window_seams)) {
+    // From here on, program changes to sliders and boxes run their handlers.
+    build_controls();
+    attach_handlers();
+
+    zep_dpi_btns = {zep_dpi_btn_1, zep_dpi_btn_2, zep_dpi_btn_3, zep_dpi_btn_4,
+                    zep_dpi_btn_5, zep_dpi_btn_6, zep_dpi_btn_7};
+    // Slots 3 to 5 of the button map are the window's buttons 6, 5 and 4.
+    zep_key_btns = {zep_key_btn_1, zep_key_btn_2, zep_key_btn_3, zep_key_btn_6, zep_key_btn_5, zep_key_btn_4};
+    collect_leaves(*zep_key_menu, zep_key_ToolStripMenuItems);
+    for (QAction* leaf : zep_key_ToolStripMenuItems) {
+        connect(leaf, &QAction::triggered, this, [this, leaf] { zep_key_submenu_btn_Click(leaf); });
+    }
+
+    ret = zep_init();
+    if (!mouse_found(ret)) {
+        // The caller destroys the window unshown; the teardown still runs.
+        seams.show_message(this, no_device_text);
+        return;
+    }
+    zep_init_all_data();
+    update_ui();
+    found_at_start = true;
+}
+
+FormZEP::~FormZEP() {
+    // The menu and the colour chooser go before the device link closes.
+    components.reset();
+    zep_exit();
+}
+
+void FormZEP::refresh_btn_Click() {
+    ret = zep_init();
+    if (!mouse_found(ret)) {
+        seams.show_message(this, no_device_text);
+        // Closing the main window ends the program; the teardown follows.
+        close();
+        return;
+    }
+    zep_init_all_data();
+    update_ui();
+}
