@@ -20,7 +20,14 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool on_thumb(QPoint point) const;
+
+    bool holding_mouse = false;  // a press on the slider has not ended yet
+    bool dragging = false;       // that press caught the thumb
 };
