@@ -1,1 +1,351 @@
-// to be written
+// Configuration of a preloaded virtual mouse from VIRTUAL_MOUSE_* variables.
+// A malformed variable is reported and ignored as a whole; the others apply.
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bus.h"
+#include "firmware.h"
+
+namespace virtual_mouse {
+
+namespace {
+
+constexpr const char* DEVICES = "VIRTUAL_MOUSE_DEVICES";
+constexpr const char* SETTINGS = "VIRTUAL_MOUSE_SETTINGS";
+constexpr const char* FAULTS = "VIRTUAL_MOUSE_FAULTS";
+constexpr const char* LOG = "VIRTUAL_MOUSE_LOG";
+
+std::string_view variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+// The comma-separated items of a value, blanks around them dropped and empty ones skipped.
+std::vector<std::string_view> items(std::string_view text) {
+    std::vector<std::string_view> found;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view item = trim(text.substr(0, comma));
+        if (!item.empty()) found.push_back(item);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return found;
+}
+
+std::optional<unsigned long> parse(std::string_view text, int base, unsigned long max) {
+    unsigned long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > max)
+        return std::nullopt;
+    return value;
+}
+
+// Decimal, or hexadecimal after "0x".
+std::optional<unsigned long> parse_number(std::string_view text, unsigned long max) {
+    if (text.starts_with("0x") || text.starts_with("0X")) return parse(text.substr(2), 16, max);
+    return parse(text, 10, max);
+}
+
+// Hexadecimal, with or without "0x" (or "#" for colours).
+std::optional<unsigned long> parse_hex(std::string_view text, unsigned long max) {
+    if (text.starts_with("0x") || text.starts_with("0X"))
+        text.remove_prefix(2);
+    else if (text.starts_with("#"))
+        text.remove_prefix(1);
+    return parse(text, 16, max);
+}
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// ---- VIRTUAL_MOUSE_DEVICES ---------------------------------------------------
+
+struct DeviceSpec {
+    std::uint16_t vendor_id;
+    std::uint16_t product_id;
+    PathStyle style;
+};
+
+std::optional<std::vector<DeviceSpec>> parse_devices(std::string_view text, std::string& error) {
+    std::vector<DeviceSpec> devices;
+    for (std::string_view item : items(text)) {
+        DeviceSpec device{ZEP_VENDOR, 0, PathStyle::hidraw};
+        std::string_view ids = item;
+        if (const std::size_t slash = item.find('/'); slash != std::string_view::npos) {
+            const std::string_view style = item.substr(slash + 1);
+            ids = item.substr(0, slash);
+            if (style == "marked")
+                device.style = PathStyle::marked;
+            else if (style != "hidraw") {
+                error = quoted(item) + ": path style must be \"marked\" or \"hidraw\"";
+                return std::nullopt;
+            }
+        }
+        std::string_view product = ids;
+        if (const std::size_t colon = ids.find(':'); colon != std::string_view::npos) {
+            const auto vendor = parse_hex(ids.substr(0, colon), 0xFFFF);
+            if (!vendor) {
+                error = quoted(item) + ": the vendor id is not a hexadecimal number up to FFFF";
+                return std::nullopt;
+            }
+            device.vendor_id = static_cast<std::uint16_t>(*vendor);
+            product = ids.substr(colon + 1);
+        }
+        const auto product_id = parse_hex(product, 0xFFFF);
+        if (!product_id) {
+            error = quoted(item) + ": the product id is not a hexadecimal number up to FFFF";
+            return std::nullopt;
+        }
+        device.product_id = static_cast<std::uint16_t>(*product_id);
+        devices.push_back(device);
+    }
+    return devices;
+}
+
+// ---- VIRTUAL_MOUSE_SETTINGS --------------------------------------------------
+
+struct ByteSetting {
+    std::string_view key;
+    std::uint8_t Settings::*member;
+};
+
+constexpr std::array<ByteSetting, 11> BYTE_SETTINGS{{
+    {"polling", &Settings::polling},
+    {"cur_level", &Settings::cur_level},
+    {"level_count", &Settings::level_count},
+    {"lift_off", &Settings::lift_off},
+    {"angle", &Settings::angle},
+    {"motion", &Settings::motion},
+    {"led_state", &Settings::led_state},
+    {"led_effect", &Settings::led_effect},
+    {"charging", &Settings::charging},
+    {"battery_raw", &Settings::battery_raw},
+    {"connect_state", &Settings::connect_state},
+}};
+
+// "dpi3" with prefix "dpi" and up to 7 gives 2: the element of level 3.
+std::optional<std::size_t> element(std::string_view key, std::string_view prefix, std::size_t count) {
+    if (!key.starts_with(prefix)) return std::nullopt;
+    const auto number = parse(key.substr(prefix.size()), 10, count);
+    if (!number || *number == 0) return std::nullopt;
+    return *number - 1;
+}
+
+// The kind byte the program sends with a function value.
+std::uint8_t kind_of(std::uint8_t func) {
+    return func <= 23 ? 1 : func == 24 ? 3 : 2;
+}
+
+// Applies one key=value; returns what is wrong with it, or nothing.
+std::string apply_setting(std::string_view key, std::string_view value, Settings& settings) {
+    const std::string bad = quoted(std::string(key) + "=" + std::string(value));
+    for (const ByteSetting& setting : BYTE_SETTINGS) {
+        if (key != setting.key) continue;
+        const auto number = parse_number(value, 0xFF);
+        if (!number) return bad + ": the value must be a number from 0 to 255";
+        settings.*setting.member = static_cast<std::uint8_t>(*number);
+        return {};
+    }
+    if (key == "debounce") {
+        const auto number = parse_number(value, 4);
+        if (!number) return bad + ": the debounce row must be 0 to 4";
+        settings.debounce = static_cast<std::uint8_t>(*number);
+        settings.debounce_params = firmware::debounce_parameters(settings.debounce);
+        return {};
+    }
+    if (key == "macro_space") {
+        const auto number = parse_number(value, 0xFFFFFFFF);
+        if (!number) return bad + ": the value must be a 32-bit number";
+        settings.macro_space = static_cast<std::uint32_t>(*number);
+        return {};
+    }
+    if (const auto k = element(key, "dpi", settings.dpi.size())) {
+        const auto number = parse_number(value, 0xFFFF);
+        if (!number) return bad + ": a DPI value must be 0 to 65535";
+        settings.dpi[*k] = static_cast<std::uint16_t>(*number);
+        return {};
+    }
+    auto colour = element(key, "colour", settings.colour.size());
+    if (!colour) colour = element(key, "color", settings.colour.size());
+    if (colour) {
+        const auto number = parse_hex(value, 0xFFFFFF);
+        if (!number) return bad + ": a colour must be hexadecimal RRGGBB";
+        settings.colour[*colour] = static_cast<std::uint32_t>(*number);
+        return {};
+    }
+    if (const auto s = element(key, "key", settings.keys.size())) {
+        const auto number = parse_number(value, 0xFF);
+        if (!number) return bad + ": a function value must be 0 to 255";
+        const auto func = static_cast<std::uint8_t>(*number);
+        settings.keys[*s] = {func, kind_of(func), 0, 0};
+        return {};
+    }
+    return quoted(key) + ": unknown setting";
+}
+
+std::optional<Settings> parse_settings(std::string_view text, std::string& error) {
+    Settings settings = factory_settings();
+    for (std::string_view item : items(text)) {
+        const std::size_t equals = item.find('=');
+        if (equals == std::string_view::npos) {
+            error = quoted(item) + ": expected key=value";
+            return std::nullopt;
+        }
+        error = apply_setting(trim(item.substr(0, equals)), trim(item.substr(equals + 1)), settings);
+        if (!error.empty()) return std::nullopt;
+    }
+    return settings;
+}
+
+// ---- VIRTUAL_MOUSE_FAULTS ----------------------------------------------------
+
+struct FaultSpec {
+    Faults faults;
+    bool init_fails = false;
+};
+
+struct CountFault {
+    std::string_view key;
+    int Faults::*member;
+};
+
+constexpr std::array<CountFault, 5> COUNT_FAULTS{{
+    {"sends_fail", &Faults::sends_fail},
+    {"fetches_fail", &Faults::fetches_fail},
+    {"bad_status", &Faults::bad_status},
+    {"short_answers", &Faults::short_answers},
+    {"unplug_after", &Faults::unplug_after},
+}};
+
+std::string apply_fault(std::string_view key, std::optional<std::string_view> value, FaultSpec& spec) {
+    if (key == "open_fails" || key == "init_fails") {
+        if (value) return quoted(key) + ": takes no value";
+        (key == "open_fails" ? spec.faults.open_fails : spec.init_fails) = true;
+        return {};
+    }
+    if (!value) return quoted(key) + ": needs a value, as in " + std::string(key) + "=1";
+    const std::string bad = quoted(std::string(key) + "=" + std::string(*value));
+    for (const CountFault& fault : COUNT_FAULTS) {
+        if (key != fault.key) continue;
+        const auto number = parse_number(*value, 1'000'000);
+        if (!number) return bad + ": the count must be a number from 0 to 1000000";
+        spec.faults.*fault.member = static_cast<int>(*number);
+        return {};
+    }
+    if (key == "status_byte") {
+        const auto number = parse_number(*value, 0xFF);
+        if (!number) return bad + ": the status byte must be 0 to 255";
+        spec.faults.status_byte = static_cast<std::uint8_t>(*number);
+        return {};
+    }
+    if (key == "short_length") {
+        const auto number = parse_number(*value, REPORT_SIZE);
+        if (!number) return bad + ": the length must be 0 to 65";
+        spec.faults.short_length = *number;
+        return {};
+    }
+    if (key == "clamp_dpi") {
+        const auto number = parse_number(*value, 0xFFFF);
+        if (!number) return bad + ": the DPI limit must be 0 to 65535";
+        const auto limit = static_cast<std::uint16_t>(*number);
+        spec.faults.tamper = [limit](std::uint8_t, Report& answer) { firmware::clamp_dpi(answer, limit); };
+        return {};
+    }
+    return quoted(key) + ": unknown fault";
+}
+
+std::optional<FaultSpec> parse_faults(std::string_view text, std::string& error) {
+    FaultSpec spec;
+    for (std::string_view item : items(text)) {
+        const std::size_t equals = item.find('=');
+        const std::optional<std::string_view> value =
+            equals == std::string_view::npos ? std::nullopt : std::optional(trim(item.substr(equals + 1)));
+        error = apply_fault(trim(item.substr(0, equals)), value, spec);
+        if (!error.empty()) return std::nullopt;
+    }
+    return spec;
+}
+
+void complain(std::string* messages, const char* name, const std::string& problem) {
+    if (messages == nullptr) return;
+    if (!messages->empty()) *messages += '\n';
+    *messages += std::string(name) + ": " + problem + "; variable ignored";
+}
+
+}  // namespace
+
+bool configure_from_environment(std::string* error) {
+    reset();
+    bool clean = true;
+    auto fail = [&](const char* name, const std::string& problem) {
+        clean = false;
+        complain(error, name, problem);
+    };
+
+    if (const std::string path(variable(LOG)); !path.empty()) {
+        if (std::FILE* file = std::fopen(path.c_str(), "a"))
+            bus::set_trace_file(file);
+        else
+            fail(LOG, "cannot open " + quoted(path) + " for appending: " + std::strerror(errno));
+    }
+
+    std::string problem;
+    std::optional<Settings> settings = parse_settings(variable(SETTINGS), problem);
+    if (!settings) {
+        fail(SETTINGS, problem);
+        settings = factory_settings();
+    }
+    std::optional<FaultSpec> faults = parse_faults(variable(FAULTS), problem);
+    if (!faults) {
+        fail(FAULTS, problem);
+        faults = FaultSpec{};
+    }
+    set_init_fails(faults->init_fails);
+    std::optional<std::vector<DeviceSpec>> devices = parse_devices(variable(DEVICES), problem);
+    if (!devices) fail(DEVICES, problem);
+
+    for (const DeviceSpec& device : devices.value_or(std::vector<DeviceSpec>{})) {
+        const DeviceId id = plug(device.vendor_id, device.product_id, *settings, device.style);
+        virtual_mouse::faults(id) = faults->faults;
+    }
+    return clean;
+}
+
+namespace environment {
+
+void configure_once() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (bus::controlled()) return;
+    const bool any = !variable(DEVICES).empty() || !variable(SETTINGS).empty() || !variable(FAULTS).empty() ||
+                     !variable(LOG).empty();
+    if (!any) return;
+    std::string error;
+    if (configure_from_environment(&error)) return;
+    for (std::string_view rest = error; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::fprintf(stderr, "virtual mouse: %.*s\n", static_cast<int>(end), rest.data());
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+}
+
+}  // namespace environment
+
+}  // namespace virtual_mouse

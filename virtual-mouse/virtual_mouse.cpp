@@ -1,1 +1,467 @@
-// to be written
+// The bus of emulated mice: plugged devices, open handles, enumeration lists,
+// the log and the counters. The exchange path (send, fetch) allocates nothing
+// while the log stays within its reserve.
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bus.h"
+#include "firmware.h"
+
+// One open interface of a device. A request's answer waits here for the fetch.
+struct hid_device_ {
+    virtual_mouse::DeviceId device;
+    int interface_number;
+    virtual_mouse::Report answer{};
+    bool answer_pending = false;
+};
+
+namespace virtual_mouse {
+
+namespace {
+
+constexpr int INTERFACES = 3;
+constexpr int COMMAND_INTERFACE = 2;
+constexpr std::size_t LOG_RESERVE = 8192;
+constexpr std::size_t ERROR_RESERVE = 1024;
+constexpr unsigned short RELEASE_NUMBER = 0x0100;
+
+// Usage page and usage of interfaces 0 (mouse), 1 (keyboard keys) and
+// 2 (the vendor's command reports).
+constexpr std::array<std::array<unsigned short, 2>, INTERFACES> USAGES{
+    {{0x0001, 0x0002}, {0x0001, 0x0006}, {0xFF00, 0x0001}}};
+
+struct Device {
+    std::uint16_t vendor_id;
+    std::uint16_t product_id;
+    firmware::Link link;
+    std::array<std::string, INTERFACES> paths;
+    Settings settings;
+    Faults faults;
+    bool plugged = true;
+};
+
+// One list handed out by hid_enumerate; the entries point into `paths`.
+struct Enumeration {
+    std::vector<std::string> paths;
+    std::vector<hid_device_info> entries;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+struct Bus {
+    std::deque<Device> devices;  // a deque keeps settings() and faults() references valid
+    std::vector<std::unique_ptr<hid_device>> handles;
+    std::vector<std::unique_ptr<Enumeration>> lists;
+    std::vector<LogEntry> log;
+    std::vector<ProtocolError> errors;
+    Counters counters;
+    bool init_fails = false;
+    bool controlled = false;
+    int next_hidraw = 0;
+    std::unique_ptr<std::FILE, FileCloser> trace;
+
+    Bus() { reserve(); }
+    void reserve() {
+        log.reserve(LOG_RESERVE);
+        errors.reserve(ERROR_RESERVE);
+    }
+};
+
+Bus& the_bus() {
+    static Bus bus;
+    return bus;
+}
+
+Bus& controlled_bus() {
+    Bus& bus = the_bus();
+    bus.controlled = true;
+    return bus;
+}
+
+// ---- Trace file ------------------------------------------------------------
+
+struct Tag {
+    std::array<char, 32> text{};
+};
+
+Tag tag_of(const Device& device, int interface_number) {
+    Tag tag;
+    std::snprintf(tag.text.data(), tag.text.size(), "%04X:%04X if%d", device.vendor_id, device.product_id,
+                  interface_number);
+    return tag;
+}
+
+void trace(const char* event, const char* detail) {
+    Bus& bus = the_bus();
+    if (!bus.trace) return;
+    std::fprintf(bus.trace.get(), "%s%s%s\n", event, *detail != '\0' ? " " : "", detail);
+    std::fflush(bus.trace.get());
+}
+
+void trace_report(const char* event, const char* who, const Report& report, std::size_t length) {
+    if (!the_bus().trace) return;
+    std::array<char, 32 + REPORT_SIZE * 3> line{};
+    int used = std::snprintf(line.data(), line.size(), "%s", who);
+    for (std::size_t i = 0; i < length && i < REPORT_SIZE; ++i)
+        used += std::snprintf(line.data() + used, line.size() - static_cast<std::size_t>(used), " %02X",
+                              report[i]);
+    trace(event, line.data());
+}
+
+// ---- Devices and handles ---------------------------------------------------
+
+Device* device_at(DeviceId id) {
+    Bus& bus = the_bus();
+    if (id < 0 || static_cast<std::size_t>(id) >= bus.devices.size()) return nullptr;
+    return &bus.devices[static_cast<std::size_t>(id)];
+}
+
+void pull_out(Device& device) {
+    if (!device.plugged) return;
+    device.plugged = false;
+    trace("unplugged", tag_of(device, COMMAND_INTERFACE).text.data());
+}
+
+// A device whose countdown has run out leaves the bus when it is next looked at.
+bool present(Device& device) {
+    if (device.plugged && device.faults.unplug_after == 0) pull_out(device);
+    return device.plugged;
+}
+
+bool take(int& countdown) {
+    if (countdown <= 0) return false;
+    --countdown;
+    return true;
+}
+
+hid_device* known(const hid_device* handle) {
+    for (const auto& open : the_bus().handles)
+        if (open.get() == handle) return open.get();
+    return nullptr;
+}
+
+void update_handle_counters() {
+    Bus& bus = the_bus();
+    bus.counters.open_handles = static_cast<int>(bus.handles.size());
+    bus.counters.lists_outstanding = static_cast<int>(bus.lists.size());
+}
+
+void record(LogEntry::Kind kind, const hid_device* handle, const Report& report, int result) {
+    Bus& bus = the_bus();
+    bus.log.push_back({kind, handle != nullptr ? handle->device : -1,
+                       handle != nullptr ? handle->interface_number : -1, report, result});
+}
+
+void protocol_error(const hid_device& handle, const Report& request, std::string reason) {
+    Bus& bus = the_bus();
+    const Tag tag = tag_of(*device_at(handle.device), handle.interface_number);
+    std::array<char, 256> line{};
+    std::snprintf(line.data(), line.size(), "%s %s", tag.text.data(), reason.c_str());
+    trace("protocol-error", line.data());
+    bus.errors.push_back({handle.device, request, std::move(reason)});
+}
+
+std::string make_path(const Device& device, int interface_number, PathStyle style, int hidraw_number,
+                      DeviceId id) {
+    std::array<char, 128> path{};
+    if (style == PathStyle::hidraw) {
+        std::snprintf(path.data(), path.size(), "/dev/hidraw%d", hidraw_number);
+    } else {
+        std::snprintf(
+            path.data(), path.size(),
+            "\\\\?\\hid#vid_%04x&pid_%04x&mi_%02d#8&%07x&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+            device.vendor_id, device.product_id, interface_number, 0x2a7c1e0 + id);
+    }
+    return path.data();
+}
+
+}  // namespace
+
+// ---- Control interface -----------------------------------------------------
+
+DeviceId plug(std::uint16_t vendor_id, std::uint16_t product_id, Settings settings, PathStyle style) {
+    Bus& bus = controlled_bus();
+    const auto id = static_cast<DeviceId>(bus.devices.size());
+    // Room for a full macro table, so that creating a macro allocates nothing.
+    settings.macros.reserve(255);
+    Device& device = bus.devices.emplace_back(
+        Device{vendor_id, product_id, firmware::link_of(vendor_id, product_id), {}, std::move(settings), {}});
+    for (int i = 0; i < INTERFACES; ++i)
+        device.paths[static_cast<std::size_t>(i)] = make_path(device, i, style, bus.next_hidraw++, id);
+    trace("plugged", tag_of(device, COMMAND_INTERFACE).text.data());
+    return id;
+}
+
+void unplug(DeviceId device) {
+    controlled_bus();
+    if (Device* found = device_at(device)) pull_out(*found);
+}
+
+bool plugged(DeviceId device) {
+    Device* found = device_at(device);
+    return found != nullptr && present(*found);
+}
+
+void reset() {
+    Bus& bus = controlled_bus();
+    bus.devices.clear();
+    bus.handles.clear();
+    bus.lists.clear();
+    bus.log.clear();
+    bus.errors.clear();
+    bus.counters = {};
+    bus.init_fails = false;
+    bus.next_hidraw = 0;
+    bus.trace.reset();
+    bus.reserve();
+}
+
+Settings& settings(DeviceId device) {
+    return the_bus().devices.at(static_cast<std::size_t>(device)).settings;
+}
+
+Faults& faults(DeviceId device) {
+    return the_bus().devices.at(static_cast<std::size_t>(device)).faults;
+}
+
+void set_init_fails(bool fails) {
+    controlled_bus().init_fails = fails;
+}
+
+const std::vector<LogEntry>& log() {
+    return the_bus().log;
+}
+
+void clear_log() {
+    the_bus().log.clear();
+}
+
+std::vector<Report> sent() {
+    std::vector<Report> requests;
+    for (const LogEntry& entry : the_bus().log)
+        if (entry.kind == LogEntry::Kind::send && entry.result != -1) requests.push_back(entry.report);
+    return requests;
+}
+
+const std::vector<ProtocolError>& protocol_errors() {
+    return the_bus().errors;
+}
+
+const Counters& counters() {
+    return the_bus().counters;
+}
+
+DeviceId device_of(const hid_device* handle) {
+    const hid_device* open = known(handle);
+    return open != nullptr ? open->device : -1;
+}
+
+int interface_of(const hid_device* handle) {
+    const hid_device* open = known(handle);
+    return open != nullptr ? open->interface_number : -1;
+}
+
+std::string path_of(DeviceId device, int interface_number) {
+    const Device* found = device_at(device);
+    if (found == nullptr || interface_number < 0 || interface_number >= INTERFACES) return {};
+    return found->paths[static_cast<std::size_t>(interface_number)];
+}
+
+// ---- What the hidapi functions do ------------------------------------------
+
+namespace bus {
+
+bool controlled() {
+    return the_bus().controlled;
+}
+
+void set_trace_file(std::FILE* file) {
+    the_bus().trace.reset(file);
+}
+
+int init() {
+    Bus& bus = the_bus();
+    ++bus.counters.inits;
+    const int result = bus.init_fails ? -1 : 0;
+    trace(result == 0 ? "init" : "init-failed", "");
+    return result;
+}
+
+int exit() {
+    ++the_bus().counters.exits;
+    trace("exit", "");
+    return 0;
+}
+
+hid_device_info* enumerate(std::uint16_t vendor_id, std::uint16_t product_id) {
+    Bus& bus = the_bus();
+    ++bus.counters.enumerations;
+    std::vector<const Device*> matching;
+    for (Device& device : bus.devices) {
+        if (!present(device)) continue;
+        if ((vendor_id == 0 || device.vendor_id == vendor_id) &&
+            (product_id == 0 || device.product_id == product_id))
+            matching.push_back(&device);
+    }
+    std::array<char, 40> query{};
+    std::snprintf(query.data(), query.size(), "%04X:%04X %zu", vendor_id, product_id,
+                  matching.size() * INTERFACES);
+    trace("enumerate", query.data());
+    if (matching.empty()) return nullptr;
+
+    auto list = std::make_unique<Enumeration>();
+    list->paths.reserve(matching.size() * INTERFACES);  // no reallocation: entries point into these
+    for (const Device* device : matching) {
+        for (int i = 0; i < INTERFACES; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            list->paths.push_back(device->paths[index]);
+            hid_device_info info{};
+            info.vendor_id = device->vendor_id;
+            info.product_id = device->product_id;
+            info.release_number = RELEASE_NUMBER;
+            info.usage_page = USAGES[index][0];
+            info.usage = USAGES[index][1];
+            info.interface_number = i;
+            info.bus_type = HID_API_BUS_USB;
+            list->entries.push_back(info);
+        }
+    }
+    for (std::size_t k = 0; k < list->entries.size(); ++k) {
+        list->entries[k].path = list->paths[k].data();
+        list->entries[k].next = k + 1 < list->entries.size() ? &list->entries[k + 1] : nullptr;
+    }
+    hid_device_info* head = list->entries.data();
+    bus.lists.push_back(std::move(list));
+    update_handle_counters();
+    return head;
+}
+
+void free_enumeration(hid_device_info* head) {
+    Bus& bus = the_bus();
+    ++bus.counters.enumerations_freed;
+    std::erase_if(bus.lists, [head](const auto& list) { return list->entries.data() == head; });
+    update_handle_counters();
+}
+
+hid_device* open_path(const char* path) {
+    Bus& bus = the_bus();
+    if (path == nullptr) return nullptr;
+    for (std::size_t id = 0; id < bus.devices.size(); ++id) {
+        Device& device = bus.devices[id];
+        if (!present(device)) continue;
+        for (int i = 0; i < INTERFACES; ++i) {
+            if (device.paths[static_cast<std::size_t>(i)] != path) continue;
+            if (device.faults.open_fails) {
+                trace("open-failed", path);
+                return nullptr;
+            }
+            bus.handles.push_back(std::make_unique<hid_device>(hid_device{static_cast<DeviceId>(id), i}));
+            ++bus.counters.opens;
+            update_handle_counters();
+            std::array<char, 200> line{};
+            std::snprintf(line.data(), line.size(), "%s %s", tag_of(device, i).text.data(), path);
+            trace("open", line.data());
+            return bus.handles.back().get();
+        }
+    }
+    trace("open-failed", path);
+    return nullptr;
+}
+
+void close(hid_device* handle) {
+    Bus& bus = the_bus();
+    ++bus.counters.closes;
+    if (const hid_device* open = known(handle)) {
+        trace("close", tag_of(*device_at(open->device), open->interface_number).text.data());
+        std::erase_if(bus.handles, [handle](const auto& candidate) { return candidate.get() == handle; });
+    }
+    update_handle_counters();
+}
+
+int send(hid_device* handle, const unsigned char* data, std::size_t length) {
+    Report request{};
+    if (data != nullptr) std::copy_n(data, std::min(length, REPORT_SIZE), request.begin());
+    hid_device* open = known(handle);
+    Device* device = open != nullptr ? device_at(open->device) : nullptr;
+    if (device == nullptr || data == nullptr || !present(*device) || take(device->faults.sends_fail)) {
+        record(LogEntry::Kind::send, open, request, -1);
+        trace_report("send-failed",
+                     device != nullptr ? tag_of(*device, open->interface_number).text.data() : "-", request,
+                     length);
+        return -1;
+    }
+    const int result = static_cast<int>(length);
+    record(LogEntry::Kind::send, open, request, result);
+    trace_report("send", tag_of(*device, open->interface_number).text.data(), request, length);
+
+    std::string error;
+    if (length != REPORT_SIZE) {
+        error = "report of " + std::to_string(length) + " bytes, expected 65";
+        open->answer = firmware::rejection(request);
+    } else if (open->interface_number != COMMAND_INTERFACE) {
+        error = "command report to interface " + std::to_string(open->interface_number) +
+                "; only interface 2 takes them";
+        open->answer = firmware::rejection(request);
+    } else {
+        open->answer = firmware::answer(request, device->link, device->settings, error);
+        const Faults& faults = device->faults;
+        if (faults.tamper && open->answer[firmware::OFFSET_STATUS] == STATUS_ACCEPTED) {
+            faults.tamper(static_cast<std::uint8_t>(request[firmware::OFFSET_CODE] & ~firmware::READ_FLAG),
+                          open->answer);
+            firmware::adopt(open->answer, device->settings);
+        }
+    }
+    if (!error.empty()) protocol_error(*open, request, std::move(error));
+    open->answer_pending = true;
+    return result;
+}
+
+int fetch(hid_device* handle, unsigned char* data, std::size_t length) {
+    hid_device* open = known(handle);
+    Device* device = open != nullptr ? device_at(open->device) : nullptr;
+    if (device == nullptr || data == nullptr || !present(*device) || take(device->faults.fetches_fail)) {
+        record(LogEntry::Kind::fetch, open, Report{}, -1);
+        trace("answer-failed", device != nullptr ? tag_of(*device, open->interface_number).text.data() : "-");
+        return -1;
+    }
+    Report answer{};
+    bool complete = false;
+    if (length > 0 && data[0] != 0) {
+        Report asked{};
+        asked[firmware::OFFSET_REPORT_ID] = data[0];
+        protocol_error(*open, asked, "fetch of report id " + std::to_string(data[0]) + ", expected 0");
+        answer = firmware::rejection(Report{});
+    } else if (!open->answer_pending) {
+        protocol_error(*open, Report{}, "fetch with no request to answer");
+        answer = firmware::rejection(Report{});
+    } else {
+        answer = open->answer;
+        complete = true;
+    }
+    open->answer_pending = false;
+
+    Faults& faults = device->faults;
+    if (take(faults.bad_status)) answer[firmware::OFFSET_STATUS] = faults.status_byte;
+    std::size_t delivered = std::min(length, REPORT_SIZE);
+    if (take(faults.short_answers)) delivered = std::min(delivered, faults.short_length);
+    std::copy_n(answer.begin(), delivered, data);
+
+    Report logged{};
+    std::copy_n(answer.begin(), delivered, logged.begin());
+    const int result = static_cast<int>(delivered);
+    record(LogEntry::Kind::fetch, open, logged, result);
+    trace_report("answer", tag_of(*device, open->interface_number).text.data(), logged, delivered);
+
+    if (complete && faults.unplug_after > 0 && --faults.unplug_after == 0) pull_out(*device);
+    return result;
+}
+
+}  // namespace bus
+
+}  // namespace virtual_mouse

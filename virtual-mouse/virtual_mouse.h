@@ -4,6 +4,8 @@
 // environment instead (see the README).
 #pragma once
 
+#include <hidapi.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,11 @@ inline constexpr std::size_t REPORT_SIZE = 65;
 using Report = std::array<std::uint8_t, REPORT_SIZE>;
 
 inline constexpr std::uint16_t ZEP_VENDOR = 0x7F3A;
+
+// Byte 1 of an answer: accepted, or turned down (malformed request, a macro
+// that does not fit, a fetch with nothing to answer).
+inline constexpr std::uint8_t STATUS_ACCEPTED = 0xA1;
+inline constexpr std::uint8_t STATUS_REJECTED = 0xA2;
 
 struct KeySlot {
     std::uint8_t func = 0;
@@ -62,17 +69,18 @@ enum class PathStyle { hidraw, marked };
 
 // Faults to inject, per device. Counters count down with each use.
 struct Faults {
-    bool open_fails = false;            // hid_open_path gives no handle
-    int sends_fail = 0;                 // next N sends return -1
-    int fetches_fail = 0;               // next N fetches return -1
-    int bad_status = 0;                 // next N answers carry status_byte
-    std::uint8_t status_byte = 0x00;    //   instead of 0xA1
-    int short_answers = 0;              // next N fetches deliver only
-    std::size_t short_length = 8;       //   this many bytes (the rest stays as the caller had it)
-    int unplug_after = -1;              // unplugged after N more complete exchanges (-1: never)
+    bool open_fails = false;          // hid_open_path gives no handle
+    int sends_fail = 0;               // next N sends return -1
+    int fetches_fail = 0;             // next N fetches return -1
+    int bad_status = 0;               // next N answers carry status_byte
+    std::uint8_t status_byte = 0x00;  //   instead of 0xA1
+    int short_answers = 0;            // next N fetches deliver only
+    std::size_t short_length = 8;     //   this many bytes (the rest stays as the caller had it)
+    int unplug_after = -1;            // unplugged after N more complete exchanges (-1: never)
     // Changes a stored value before it is answered: a mouse that clamps or
     // rounds what it is sent. Called with the command code (without the read
-    // flag) and the answer about to go out.
+    // flag) and the answer about to go out; the firmware then keeps the
+    // settings the changed answer shows.
     std::function<void(std::uint8_t code, Report& answer)> tamper;
 };
 
@@ -97,10 +105,10 @@ void set_init_fails(bool fails);
 // One entry per call of a hidapi function that carries a report.
 struct LogEntry {
     enum class Kind { send, fetch } kind;
-    DeviceId device;        // -1 when the handle was not open
+    DeviceId device;  // -1 when the handle was not open
     int interface_number;
-    Report report;          // what was sent, or what was answered
-    int result;             // what the hidapi function returned
+    Report report;  // what was sent, or what was answered
+    int result;     // what the hidapi function returned
 };
 const std::vector<LogEntry>& log();
 void clear_log();
@@ -120,16 +128,27 @@ const std::vector<ProtocolError>& protocol_errors();
 struct Counters {
     int inits = 0;
     int exits = 0;
-    int enumerations = 0;          // hid_enumerate calls
-    int enumerations_freed = 0;    // hid_free_enumeration calls
-    int opens = 0;                 // successful hid_open_path calls
-    int closes = 0;                // hid_close calls
+    int enumerations = 0;        // hid_enumerate calls
+    int enumerations_freed = 0;  // hid_free_enumeration calls
+    int opens = 0;               // successful hid_open_path calls
+    int closes = 0;              // hid_close calls
     int open_handles = 0;
+    int lists_outstanding = 0;  // lists hid_enumerate handed out and nobody freed yet
 };
 const Counters& counters();
 
+// Which device and interface an open handle talks to; -1 for a handle that
+// is not open.
+DeviceId device_of(const hid_device* handle);
+int interface_of(const hid_device* handle);
+
+// The path hid_enumerate reports for one interface of a device.
+std::string path_of(DeviceId device, int interface_number);
+
 // Reads VIRTUAL_MOUSE_* from the environment, as a preloaded library does on
-// its first hidapi call. Returns false with a message when a value is malformed.
+// its first hidapi call: starts from an empty bus (reset()), then plugs what
+// the variables say. Returns false with a message when a value is malformed;
+// that variable is ignored and the others still apply.
 bool configure_from_environment(std::string* error);
 
 }  // namespace virtual_mouse

@@ -1,0 +1,37 @@
+// Internal: the bus operations behind the exported hidapi functions, and the
+// hooks the environment configuration uses.
+#pragma once
+
+#include <hidapi.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "virtual_mouse.h"
+
+namespace virtual_mouse::bus {
+
+int init();
+int exit();
+hid_device_info* enumerate(std::uint16_t vendor_id, std::uint16_t product_id);
+void free_enumeration(hid_device_info* list);
+hid_device* open_path(const char* path);
+void close(hid_device* handle);
+int send(hid_device* handle, const unsigned char* data, std::size_t length);
+int fetch(hid_device* handle, unsigned char* data, std::size_t length);
+
+// True once a test has driven the bus through the control interface; the
+// environment is then left alone.
+bool controlled();
+
+// Every event is also written to this file, one flushed line each. The bus
+// takes ownership; nullptr stops the trace.
+void set_trace_file(std::FILE* file);
+
+}  // namespace virtual_mouse::bus
+
+// Reads the environment on the first hidapi call of a preloaded library.
+namespace virtual_mouse::environment {
+void configure_once();
+}
