@@ -36,6 +36,8 @@ void reset_world();
 
 // The 30 ms pauses the device layer took since reset_world().
 int recorded_pauses();
+// How long each of those pauses was meant to last, in order.
+QList<int> recorded_pause_lengths();
 
 // Builds the window against whatever is plugged into the virtual bus.
 std::unique_ptr<FormZEP> make_window(ScriptedSeams& script);
