@@ -196,7 +196,10 @@ std::string apply_setting(std::string_view key, std::string_view value, Settings
         settings.keys[*s] = {func, kind_of(func), 0, 0};
         return {};
     }
-    return quoted(key) + ": unknown setting";
+    return quoted(key) +
+           ": unknown setting; known are polling, cur_level, level_count, dpi1 to dpi7, colour1 to colour7, "
+           "key1 to key6, debounce, lift_off, angle, motion, led_state, led_effect, charging, battery_raw, "
+           "connect_state and macro_space";
 }
 
 std::optional<Settings> parse_settings(std::string_view text, std::string& error) {
@@ -267,7 +270,9 @@ std::string apply_fault(std::string_view key, std::optional<std::string_view> va
         spec.faults.tamper = [limit](std::uint8_t, Report& answer) { firmware::clamp_dpi(answer, limit); };
         return {};
     }
-    return quoted(key) + ": unknown fault";
+    return quoted(key) +
+           ": unknown fault; known are open_fails, init_fails, sends_fail, fetches_fail, bad_status, "
+           "status_byte, short_answers, short_length, unplug_after and clamp_dpi";
 }
 
 std::optional<FaultSpec> parse_faults(std::string_view text, std::string& error) {

@@ -90,10 +90,14 @@ struct Tag {
     std::array<char, 32> text{};
 };
 
-Tag tag_of(const Device& device, int interface_number) {
+// "7F3A:6107 if2", or "7F3A:6107" for the device as a whole.
+Tag tag_of(const Device& device, int interface_number = -1) {
     Tag tag;
-    std::snprintf(tag.text.data(), tag.text.size(), "%04X:%04X if%d", device.vendor_id, device.product_id,
-                  interface_number);
+    const int used =
+        std::snprintf(tag.text.data(), tag.text.size(), "%04X:%04X", device.vendor_id, device.product_id);
+    if (interface_number >= 0)
+        std::snprintf(tag.text.data() + used, tag.text.size() - static_cast<std::size_t>(used), " if%d",
+                      interface_number);
     return tag;
 }
 
@@ -125,7 +129,7 @@ Device* device_at(DeviceId id) {
 void pull_out(Device& device) {
     if (!device.plugged) return;
     device.plugged = false;
-    trace("unplugged", tag_of(device, COMMAND_INTERFACE).text.data());
+    trace("unplugged", tag_of(device).text.data());
 }
 
 // A device whose countdown has run out leaves the bus when it is next looked at.
@@ -194,7 +198,10 @@ DeviceId plug(std::uint16_t vendor_id, std::uint16_t product_id, Settings settin
         Device{vendor_id, product_id, firmware::link_of(vendor_id, product_id), {}, std::move(settings), {}});
     for (int i = 0; i < INTERFACES; ++i)
         device.paths[static_cast<std::size_t>(i)] = make_path(device, i, style, bus.next_hidraw++, id);
-    trace("plugged", tag_of(device, COMMAND_INTERFACE).text.data());
+    std::array<char, 200> line{};
+    std::snprintf(line.data(), line.size(), "%s %s", tag_of(device).text.data(),
+                  device.paths[COMMAND_INTERFACE].c_str());
+    trace("plugged", line.data());
     return id;
 }
 

@@ -30,11 +30,15 @@ struct KeySlot {
     std::uint8_t kind = 1;
     std::uint16_t param = 0;
     std::uint8_t param2 = 0;
+
+    bool operator==(const KeySlot&) const = default;
 };
 
 struct Macro {
     std::uint16_t id = 0;
     std::uint32_t size = 0;
+
+    bool operator==(const Macro&) const = default;
 };
 
 // Everything the firmware keeps. Values are as they travel on the wire.
@@ -58,6 +62,8 @@ struct Settings {
     std::uint8_t connect_state = 1;
     std::uint32_t macro_space = 4096;
     std::vector<Macro> macros;
+
+    bool operator==(const Settings&) const = default;
 };
 
 // The settings a mouse has when it leaves the factory, and after a reset.
