@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "button_colour.h"
@@ -77,11 +78,12 @@ bool polling_offered(std::int32_t value, bool fast_rates) {
 }
 
 // A value the model does not offer has no position of its own: it sits at the
-// end of the range nearer to where its rate would lie, and reads "Unknown".
+// end of the range whose rate value lies nearer to it, the slower end on a tie.
 int nearest_end(std::int32_t value, int minimum, int maximum) {
-    if (value < 1) return minimum;
-    const int wanted = value < 32 ? zep_utils_get2power(value) : value / -32;
-    return wanted - minimum <= maximum - wanted ? minimum : maximum;
+    const auto distance = [value](int position) {
+        return std::abs(std::int64_t{value} - polling_of_slider_position(position));
+    };
+    return distance(minimum) < distance(maximum) ? minimum : maximum;
 }
 
 polling_view present_polling(std::int32_t value, int minimum, int maximum) {

@@ -1,0 +1,431 @@
+// The parameter and LED panel driven as a user does, and what reaches the mouse.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "track_bar.h"
+#include "window_fixture.h"
+
+namespace {
+
+using virtual_mouse::Report;
+using virtual_mouse::Settings;
+
+constexpr std::uint16_t zep_cable = 0x0022;       // model 0
+constexpr std::uint16_t vanta_4k_cable = 0x6108;  // model 1
+
+// A request as "code data...", its data bytes as many as its length byte says.
+QString describe(const Report& request) {
+    QStringList bytes{QStringLiteral("%1").arg(request[3], 2, 16, QChar(u'0')).toUpper()};
+    for (int i = 0; i < request[2]; ++i) {
+        bytes << QStringLiteral("%1").arg(request[5 + i], 2, 16, QChar(u'0')).toUpper();
+    }
+    return bytes.join(u' ');
+}
+
+QStringList described(const std::vector<Report>& requests) {
+    QStringList all;
+    for (const Report& request : requests) all << describe(request);
+    return all;
+}
+
+QList<int> codes_of(const std::vector<Report>& requests) {
+    QList<int> codes;
+    for (const Report& request : requests) codes << request[3];
+    return codes;
+}
+
+// The snapshot entry a single-setting control changes.
+std::int32_t snapshot_entry(const QString& name) {
+    if (name == "lift_off") return g_zep_lift_off;
+    if (name == "angle") return g_zep_angle;
+    if (name == "motion") return g_zep_motion;
+    if (name == "led_state") return g_zep_led.state;
+    if (name == "led_effect") return g_zep_led.effect;
+    qFatal("no snapshot entry %s", qPrintable(name));
+}
+
+}  // namespace
+
+class ParametersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init();
+    void cleanup() { window.reset(); }
+
+    void polling_drag_writes_once_at_release_data();
+    void polling_drag_writes_once_at_release();
+    void polling_goes_no_lower_than_the_model_allows();
+    void slider_click_without_move_writes_nothing();
+    void failed_polling_write_keeps_the_choice();
+
+    void debounce_drag_writes_the_row_data();
+    void debounce_drag_writes_the_row();
+    void failed_debounce_write_keeps_the_choice();
+
+    void each_switch_writes_once_data();
+    void each_switch_writes_once();
+
+    void check_box_texts_follow_a_successful_write();
+
+    void failed_switch_shows_error_and_keeps_the_choice_data();
+    void failed_switch_shows_error_and_keeps_the_choice();
+
+    void reset_cancelled_does_nothing();
+    void reset_reloads_the_factory_settings_data();
+    void reset_reloads_the_factory_settings();
+    void reset_whose_command_fails_still_reloads();
+    void reset_after_which_the_mouse_is_gone();
+
+private:
+    // A mouse of this product with these settings, behind a shown window;
+    // the log then holds only what the test's actions send.
+    void start(std::uint16_t product, const Settings& settings = virtual_mouse::factory_settings());
+
+    virtual_mouse::DeviceId mouse = -1;
+    ScriptedSeams script;
+    std::unique_ptr<FormZEP> window;
+};
+
+void ParametersTest::init() {
+    reset_world();
+    script = ScriptedSeams{};
+}
+
+void ParametersTest::start(std::uint16_t product, const Settings& settings) {
+    mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product, settings);
+    window = make_window(script);
+    QVERIFY(window->device_found());
+    virtual_mouse::clear_log();
+}
+
+void ParametersTest::polling_drag_writes_once_at_release_data() {
+    QTest::addColumn<int>("product");
+    QTest::addColumn<QList<int>>("moves");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("model 1 to -2") << int{vanta_4k_cable} << QList<int>{-1, -2} << 64 << "4000 Hz";
+    QTest::newRow("model 1 to -1") << int{vanta_4k_cable} << QList<int>{-1} << 32 << "2000 Hz";
+    QTest::newRow("model 1 to 3 and back to -1")
+        << int{vanta_4k_cable} << QList<int>{1, 2, 3, 0, -1} << 32 << "2000 Hz";
+    QTest::newRow("model 0 to 3") << int{zep_cable} << QList<int>{1, 2, 3} << 8 << "125 Hz";
+    QTest::newRow("model 0 to 2") << int{zep_cable} << QList<int>{1, 2} << 4 << "250 Hz";
+    QTest::newRow("model 0 back where it began") << int{zep_cable} << QList<int>{1, 0} << 1 << "1000 Hz";
+}
+
+void ParametersTest::polling_drag_writes_once_at_release() {
+    QFETCH(int, product);
+    QFETCH(QList<int>, moves);
+    QFETCH(int, written);
+    QFETCH(QString, label);
+    start(static_cast<std::uint16_t>(product));
+
+    drag_slider(window->zep_polling_rate_trackBar, moves);
+
+    const auto writes = sent_with_code(0x02);
+    QCOMPARE(writes.size(), std::size_t{1});
+    QCOMPARE(describe(writes.front()), QStringLiteral("02 %1 00").arg(written, 2, 16, QChar(u'0')).toUpper());
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{1});
+    QCOMPARE(g_zep_polling, written);
+    QCOMPARE(virtual_mouse::settings(mouse).polling, written);
+    QCOMPARE(window->zep_polling_rate_trackBar->value(), moves.last());
+    QCOMPARE(window->zep_polling_rate_label->text(), label);
+    QVERIFY(!window->is_polling_value_changed);
+    QVERIFY(script.messages.isEmpty());
+}
+
+void ParametersTest::polling_goes_no_lower_than_the_model_allows() {
+    start(zep_cable);
+    QCOMPARE(window->zep_polling_rate_trackBar->minimum(), 0);
+
+    // Past the left end the thumb stays at 1000 Hz; the drag still moved it.
+    drag_slider(window->zep_polling_rate_trackBar, {2, 0});
+    drag_slider(window->zep_polling_rate_trackBar, {-1, -2});
+
+    QCOMPARE(window->zep_polling_rate_trackBar->value(), 0);
+    QCOMPARE(described(sent_with_code(0x02)), QStringList{"02 01 00"});
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("1000 Hz"));
+}
+
+void ParametersTest::slider_click_without_move_writes_nothing() {
+    start(vanta_4k_cable);
+
+    click_slider(window->zep_polling_rate_trackBar);
+    click_slider(window->zep_debounce_trackBar);
+
+    // Presenting the factory settings moved the debounce slider from 0 to
+    // row 2, so the first click there writes that row; nothing else goes out.
+    QCOMPARE(described(virtual_mouse::sent()), QStringList{"05 02 00 08 08"});
+
+    virtual_mouse::clear_log();
+    click_slider(window->zep_debounce_trackBar);
+    click_slider(window->zep_polling_rate_trackBar);
+    QVERIFY(virtual_mouse::sent().empty());
+}
+
+void ParametersTest::failed_polling_write_keeps_the_choice() {
+    start(vanta_4k_cable);
+    virtual_mouse::faults(mouse).sends_fail = 1;
+
+    drag_slider(window->zep_polling_rate_trackBar, {-1, -2});
+
+    QCOMPARE(script.messages, QStringList{"Error"});
+    QCOMPARE(g_zep_polling, 64);
+    QCOMPARE(virtual_mouse::settings(mouse).polling, 1);
+    QCOMPARE(window->zep_polling_rate_trackBar->value(), -2);
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("1000 Hz"));
+    // Nothing reached the mouse, and nothing is read back after the failure.
+    QVERIFY(virtual_mouse::sent().empty());
+}
+
+void ParametersTest::debounce_drag_writes_the_row_data() {
+    QTest::addColumn<QList<int>>("moves");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("to 4") << QList<int>{3, 4} << "05 04 19 0A 14"
+                          << "E";
+    QTest::newRow("to 0") << QList<int>{1, 0} << "05 00 01 0C 06"
+                          << "A";
+    QTest::newRow("to 3") << QList<int>{3} << "05 03 14 06 10"
+                          << "D";
+    QTest::newRow("to 1 through the whole range") << QList<int>{4, 3, 2, 1, 0, 1} << "05 01 02 08 06"
+                                                  << "B";
+}
+
+void ParametersTest::debounce_drag_writes_the_row() {
+    QFETCH(QList<int>, moves);
+    QFETCH(QString, written);
+    QFETCH(QString, label);
+    start(zep_cable);
+
+    drag_slider(window->zep_debounce_trackBar, moves);
+
+    QCOMPARE(described(virtual_mouse::sent()), QStringList{written});
+    QCOMPARE(g_zep_debounce, moves.last());
+    QCOMPARE(virtual_mouse::settings(mouse).debounce, moves.last());
+    QCOMPARE(window->zep_debounce_label->text(), label);
+    QVERIFY(!window->is_debounce_value_changed);
+}
+
+void ParametersTest::failed_debounce_write_keeps_the_choice() {
+    start(zep_cable);
+    virtual_mouse::faults(mouse).bad_status = 1;
+
+    drag_slider(window->zep_debounce_trackBar, {3, 4});
+
+    QCOMPARE(script.messages, QStringList{"Error"});
+    QCOMPARE(g_zep_debounce, 4);
+    QCOMPARE(window->zep_debounce_trackBar->value(), 4);
+    QCOMPARE(window->zep_debounce_label->text(), QStringLiteral("C"));
+    QCOMPARE(described(virtual_mouse::sent()), QStringList{"05 04 19 0A 14"});
+}
+
+void ParametersTest::each_switch_writes_once_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("High") << "zep_liftoff_high_radioButton"
+                          << "06 02"
+                          << "lift_off" << 2;
+    QTest::newRow("Static") << "zep_led_static_radioButton"
+                            << "08 01 01 00 00 00"
+                            << "led_effect" << 1;
+    QTest::newRow("angle on") << "zep_angle_checkBox"
+                              << "07 01"
+                              << "angle" << 1;
+    QTest::newRow("motion on") << "zep_motion_checkBox"
+                               << "11 01"
+                               << "motion" << 1;
+    QTest::newRow("LED off") << "zep_led_state_checkBox"
+                             << "08 00 02 00 00 00"
+                             << "led_state" << 0;
+}
+
+void ParametersTest::each_switch_writes_once() {
+    QFETCH(QString, control);
+    QFETCH(QString, written);
+    QFETCH(QString, entry);
+    QFETCH(int, value);
+    start(vanta_4k_cable);
+    auto* clicked = window->findChild<QAbstractButton*>(control);
+    QVERIFY(clicked);
+
+    QTest::mouseClick(clicked, Qt::LeftButton);
+
+    QCOMPARE(described(virtual_mouse::sent()), QStringList{written});
+    QCOMPARE(snapshot_entry(entry), value);
+    QVERIFY(script.messages.isEmpty());
+}
+
+void ParametersTest::check_box_texts_follow_a_successful_write() {
+    start(vanta_4k_cable);
+
+    QTest::mouseClick(window->zep_angle_checkBox, Qt::LeftButton);
+    QTest::mouseClick(window->zep_motion_checkBox, Qt::LeftButton);
+    QTest::mouseClick(window->zep_led_state_checkBox, Qt::LeftButton);
+    QCOMPARE(window->zep_angle_checkBox->text(), QStringLiteral("Enabled"));
+    QCOMPARE(window->zep_motion_checkBox->text(), QStringLiteral("Enabled"));
+    QCOMPARE(window->zep_led_state_checkBox->text(), QStringLiteral("Off"));
+    QVERIFY(!window->zep_led_static_radioButton->isEnabled());
+    QVERIFY(!window->zep_led_breath_radioButton->isEnabled());
+
+    // And back, each pair switched in both directions once.
+    QTest::mouseClick(window->zep_angle_checkBox, Qt::LeftButton);
+    QTest::mouseClick(window->zep_motion_checkBox, Qt::LeftButton);
+    QTest::mouseClick(window->zep_led_state_checkBox, Qt::LeftButton);
+    QTest::mouseClick(window->zep_liftoff_high_radioButton, Qt::LeftButton);
+    QTest::mouseClick(window->zep_liftoff_low_radioButton, Qt::LeftButton);
+    QTest::mouseClick(window->zep_led_static_radioButton, Qt::LeftButton);
+    QTest::mouseClick(window->zep_led_breath_radioButton, Qt::LeftButton);
+    QCOMPARE(window->zep_angle_checkBox->text(), QStringLiteral("Disabled"));
+    QCOMPARE(window->zep_motion_checkBox->text(), QStringLiteral("Disabled"));
+    QCOMPARE(window->zep_led_state_checkBox->text(), QStringLiteral("On"));
+    QVERIFY(window->zep_led_static_radioButton->isEnabled());
+
+    const QStringList expected{"07 01",
+                               "11 01",
+                               "08 00 02 00 00 00",
+                               "07 00",
+                               "11 00",
+                               "08 01 02 00 00 00",
+                               "06 02",
+                               "06 01",
+                               "08 01 01 00 00 00",
+                               "08 01 02 00 00 00"};
+    QCOMPARE(described(virtual_mouse::sent()), expected);
+    QVERIFY(script.messages.isEmpty());
+}
+
+void ParametersTest::failed_switch_shows_error_and_keeps_the_choice_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("text");  // unchanged: only a success presents again
+
+    QTest::newRow("angle") << "zep_angle_checkBox"
+                           << "angle" << 1 << true << "Disabled";
+    QTest::newRow("motion") << "zep_motion_checkBox"
+                            << "motion" << 1 << true << "Disabled";
+    QTest::newRow("LED state") << "zep_led_state_checkBox"
+                               << "led_state" << 0 << false << "On";
+    QTest::newRow("High") << "zep_liftoff_high_radioButton"
+                          << "lift_off" << 2 << true << "High";
+    QTest::newRow("Static") << "zep_led_static_radioButton"
+                            << "led_effect" << 1 << true << "Static";
+}
+
+void ParametersTest::failed_switch_shows_error_and_keeps_the_choice() {
+    QFETCH(QString, control);
+    QFETCH(QString, entry);
+    QFETCH(int, value);
+    QFETCH(bool, checked);
+    QFETCH(QString, text);
+    start(vanta_4k_cable);
+    auto* clicked = window->findChild<QAbstractButton*>(control);
+    QVERIFY(clicked);
+    virtual_mouse::faults(mouse).fetches_fail = 1;
+
+    QTest::mouseClick(clicked, Qt::LeftButton);
+
+    QCOMPARE(script.messages, QStringList{"Error"});
+    QCOMPARE(snapshot_entry(entry), value);
+    QCOMPARE(clicked->isChecked(), checked);
+    QCOMPARE(clicked->text(), text);
+    // The effect buttons stay as they were, though the LED is now "off".
+    QVERIFY(window->zep_led_static_radioButton->isEnabled());
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{1});
+}
+
+void ParametersTest::reset_cancelled_does_nothing() {
+    start(vanta_4k_cable);
+    script.answers = {false};
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+
+    using Question = QPair<QString, QString>;
+    QCOMPARE(script.questions, QList<Question>{Question("Are You Sure ? ", "Torvale")});
+    QVERIFY(virtual_mouse::sent().empty());
+    QVERIFY(script.waits.isEmpty());
+    QVERIFY(script.messages.isEmpty());
+}
+
+void ParametersTest::reset_reloads_the_factory_settings_data() {
+    QTest::addColumn<int>("product");
+    QTest::addColumn<int>("target");
+
+    QTest::newRow("cable") << int{vanta_4k_cable} << 0;
+    QTest::newRow("receiver") << 0x6107 << 1;
+}
+
+void ParametersTest::reset_reloads_the_factory_settings() {
+    QFETCH(int, product);
+    QFETCH(int, target);
+    Settings changed = virtual_mouse::factory_settings();
+    changed.polling = 8;
+    changed.lift_off = 2;
+    changed.debounce = 4;
+    start(static_cast<std::uint16_t>(product), changed);
+    const struct_zep_init* discovery = ret.get();
+    const int opens = virtual_mouse::counters().opens;
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+
+    const std::vector<Report> requests = virtual_mouse::sent();
+    QVERIFY(!requests.empty());
+    Report reset_command{};
+    reset_command[2] = 0x01;
+    reset_command[3] = 0x09;
+    reset_command[4] = static_cast<std::uint8_t>(target);
+    reset_command[5] = 0x01;
+    QVERIFY(requests.front() == reset_command);
+    QCOMPARE(script.waits, QList<int>{8000});
+    QCOMPARE(virtual_mouse::counters().opens, opens + 1);
+    // The full load, then "Low" selected again writes lift-off 1 back.
+    const QList<int> after_reset{0x09, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x91, 0x88, 0x8F, 0x05, 0x06};
+    QCOMPARE(codes_of(requests), after_reset);
+    QCOMPARE(describe(requests.back()), QStringLiteral("06 01"));
+    QCOMPARE(script.messages, QStringList{"Reset OK"});
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("1000 Hz"));
+    QVERIFY(window->zep_liftoff_low_radioButton->isChecked());
+    QCOMPARE(window->zep_debounce_label->text(), QStringLiteral("C"));
+    QCOMPARE(ret.get(), discovery);
+}
+
+void ParametersTest::reset_whose_command_fails_still_reloads() {
+    start(zep_cable);
+    virtual_mouse::faults(mouse).fetches_fail = 1;
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+
+    QCOMPARE(codes_of(virtual_mouse::sent()).mid(0, 2), (QList<int>{0x09, 0x82}));
+    QCOMPARE(script.waits, QList<int>{8000});
+    QCOMPARE(script.messages, QStringList{"Reset OK"});
+}
+
+void ParametersTest::reset_after_which_the_mouse_is_gone() {
+    start(vanta_4k_cable);
+    const struct_zep_init* discovery = ret.get();
+    virtual_mouse::faults(mouse).unplug_after = 1;  // gone once the reset command is through
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+
+    QCOMPARE(script.waits, QList<int>{8000});
+    QCOMPARE(codes_of(virtual_mouse::sent()), QList<int>{0x09});
+    QCOMPARE(script.messages, QStringList{"Reset Error"});
+    QCOMPARE(ret.get(), discovery);
+    QCOMPARE(ret->status, 0);
+}
+
+QTEST_MAIN(ParametersTest)
+#include "test_parameters.moc"

@@ -1,0 +1,376 @@
+// Start-up, the first load, Refresh and the teardown, as the mouse sees them.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "track_bar.h"
+#include "window_fixture.h"
+
+namespace {
+
+using virtual_mouse::Report;
+using virtual_mouse::Settings;
+
+constexpr int zep_cable = 0x0022;          // model 0
+constexpr int vanta_4k_cable = 0x6108;     // model 1
+constexpr int strata_core_cable = 0x6204;  // model 3
+
+// The nine reads and the debounce write of a load, in order.
+const QList<int> load_codes{0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x91, 0x88, 0x8F, 0x05};
+
+// A request as "code data...", its data bytes as many as its length byte says.
+QString describe(const Report& request) {
+    QStringList bytes{QStringLiteral("%1").arg(request[3], 2, 16, QChar(u'0')).toUpper()};
+    for (int i = 0; i < request[2]; ++i) {
+        bytes << QStringLiteral("%1").arg(request[5 + i], 2, 16, QChar(u'0')).toUpper();
+    }
+    return bytes.join(u' ');
+}
+
+QList<int> codes_of(const std::vector<Report>& requests) {
+    QList<int> codes;
+    for (const Report& request : requests) codes << request[3];
+    return codes;
+}
+
+QStringList described_from(const std::vector<Report>& requests, std::size_t first) {
+    QStringList described;
+    for (std::size_t i = first; i < requests.size(); ++i) described << describe(requests[i]);
+    return described;
+}
+
+Settings factory() {
+    return virtual_mouse::factory_settings();
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init() { reset_world(); }
+
+    void lists_follow_the_window_order();
+    void only_menu_leaves_run_the_assignment_handler();
+
+    void first_load_and_its_write_backs_data();
+    void first_load_and_its_write_backs();
+
+    void debounce_is_limited_and_written_back_data();
+    void debounce_is_limited_and_written_back();
+
+    void failed_polling_read_leaves_zero();
+
+    void no_mouse_says_so_and_shows_nothing_data();
+    void no_mouse_says_so_and_shows_nothing();
+
+    void refresh_reloads_the_same_mouse();
+    void refresh_without_mouse_closes_the_window();
+    void refresh_presents_another_model();
+
+    void teardown_closes_the_device_link_once();
+};
+
+void StartupTest::lists_follow_the_window_order() {
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    ScriptedSeams script;
+    const auto window = make_window(script);
+
+    const QList<QPushButton*> dpi{window->zep_dpi_btn_1, window->zep_dpi_btn_2, window->zep_dpi_btn_3,
+                                  window->zep_dpi_btn_4, window->zep_dpi_btn_5, window->zep_dpi_btn_6,
+                                  window->zep_dpi_btn_7};
+    QCOMPARE(window->zep_dpi_btns, dpi);
+    const QList<QPushButton*> keys{window->zep_key_btn_1, window->zep_key_btn_2, window->zep_key_btn_3,
+                                   window->zep_key_btn_6, window->zep_key_btn_5, window->zep_key_btn_4};
+    QCOMPARE(window->zep_key_btns, keys);
+
+    QStringList leaves;
+    for (const QAction* leaf : window->zep_key_ToolStripMenuItems) leaves << leaf->text();
+    const QStringList expected{"Left Key",      "Right Key",
+                               "Middle Key",    "Backward",
+                               "Forward",       "Roll Up",
+                               "Roll Down",     "Disable",
+                               "DPI+",          "DPI-",
+                               "DPI Loop",      "Player",
+                               "Play/Pause",    "Previous Song",
+                               "Next Song",     "Stop",
+                               "Mute",          "Volume+",
+                               "Volume-",       "Mail",
+                               "Calculator",    "Explorer",
+                               "Home Page",     "Polling Rate+",
+                               "Polling Rate-", "Polling Rate Loop"};
+    QCOMPARE(leaves, expected);
+    QVERIFY(window->device_found());
+}
+
+void StartupTest::only_menu_leaves_run_the_assignment_handler() {
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    ScriptedSeams script;
+    const auto window = make_window(script);
+    virtual_mouse::clear_log();
+
+    // The sub-menu headers only open their menus: no button-map write.
+    for (QMenu* sub_menu :
+         {window->DPI_ToolStripMenuItem, window->Media_ToolStripMenuItem, window->PR_add_ToolStripMenuItem}) {
+        sub_menu->menuAction()->trigger();
+    }
+    QVERIFY(sent_with_code(0x04).empty());
+
+    // A leaf assigns its function to the button whose menu was opened last.
+    window->which_btn_clicked = 1;
+    window->zep_key_ToolStripMenuItems[10]->trigger();  // "DPI Loop"
+    QCOMPARE(sent_with_code(0x04).size(), std::size_t{1});
+    QCOMPARE(virtual_mouse::settings(id).keys[1].func, 11);
+}
+
+void StartupTest::first_load_and_its_write_backs_data() {
+    QTest::addColumn<int>("product");
+    QTest::addColumn<int>("lift_off");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<int>("motion");
+    QTest::addColumn<int>("led_state");
+    QTest::addColumn<int>("led_effect");
+    QTest::addColumn<QStringList>("written");
+
+    QTest::newRow("model 1 as laid out: nothing written")
+        << vanta_4k_cable << 1 << 0 << 0 << 1 << 2 << QStringList{};
+    QTest::newRow("high lift-off") << vanta_4k_cable << 2 << 0 << 0 << 1 << 2 << QStringList{"06 02"};
+    QTest::newRow("angle snapping on") << vanta_4k_cable << 1 << 1 << 0 << 1 << 2 << QStringList{"07 01"};
+    QTest::newRow("LED off") << vanta_4k_cable << 1 << 0 << 0 << 0 << 2 << QStringList{"08 00 02 00 00 00"};
+    QTest::newRow("static effect") << vanta_4k_cable << 1 << 0 << 0 << 1 << 1
+                                   << QStringList{"08 01 01 00 00 00"};
+    QTest::newRow("model 1 motion on") << vanta_4k_cable << 1 << 0 << 1 << 1 << 2 << QStringList{"11 01"};
+    QTest::newRow("model 0 motion forced on") << zep_cable << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
+    QTest::newRow("model 0 receiver, motion already on")
+        << 0x0021 << 1 << 0 << 1 << 1 << 2 << QStringList{"11 01"};
+    QTest::newRow("model 2 receiver") << 0x6103 << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
+    QTest::newRow("model 3 cable") << strata_core_cable << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
+    QTest::newRow("model 4 receiver") << 0x6207 << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
+    // Each nested presentation sets off the next step's handler before the
+    // outer one goes on; the disabled effect buttons still run theirs.
+    QTest::newRow("model 4, everything differs")
+        << 0x6208 << 2 << 1 << 0 << 0 << 1
+        << QStringList{"06 02", "07 01", "11 01", "08 00 01 00 00 00", "08 00 01 00 00 00"};
+}
+
+void StartupTest::first_load_and_its_write_backs() {
+    QFETCH(int, product);
+    QFETCH(int, lift_off);
+    QFETCH(int, angle);
+    QFETCH(int, motion);
+    QFETCH(int, led_state);
+    QFETCH(int, led_effect);
+    QFETCH(QStringList, written);
+    Settings settings = factory();
+    settings.lift_off = static_cast<std::uint8_t>(lift_off);
+    settings.angle = static_cast<std::uint8_t>(angle);
+    settings.motion = static_cast<std::uint8_t>(motion);
+    settings.led_state = static_cast<std::uint8_t>(led_state);
+    settings.led_effect = static_cast<std::uint8_t>(led_effect);
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, static_cast<std::uint16_t>(product), settings);
+
+    ScriptedSeams script;
+    const auto window = make_window(script);
+
+    const std::vector<Report> requests = virtual_mouse::sent();
+    QVERIFY(requests.size() >= static_cast<std::size_t>(load_codes.size()));
+    const std::vector<Report> load(requests.begin(), requests.begin() + load_codes.size());
+    QCOMPARE(codes_of(load), load_codes);
+    QCOMPARE(described_from(requests, static_cast<std::size_t>(load_codes.size())), written);
+    QVERIFY(script.messages.isEmpty());
+    QVERIFY(virtual_mouse::protocol_errors().empty());
+    QCOMPARE(recorded_pauses(), static_cast<int>(requests.size()));
+    QVERIFY(window->device_found());
+}
+
+void StartupTest::debounce_is_limited_and_written_back_data() {
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("7 is limited to 4") << 7 << 4 << "05 04 19 0A 14"
+                                       << "E";
+    QTest::newRow("255 is limited to 4") << 255 << 4 << "05 04 19 0A 14"
+                                         << "E";
+    QTest::newRow("4 is kept") << 4 << 4 << "05 04 19 0A 14"
+                               << "E";
+    QTest::newRow("2 is written back unchanged") << 2 << 2 << "05 02 00 08 08"
+                                                 << "C";
+    QTest::newRow("0 is written back unchanged") << 0 << 0 << "05 00 01 0C 06"
+                                                 << "A";
+}
+
+void StartupTest::debounce_is_limited_and_written_back() {
+    QFETCH(int, reported);
+    QFETCH(int, kept);
+    QFETCH(QString, written);
+    QFETCH(QString, label);
+    Settings settings = factory();
+    settings.debounce = static_cast<std::uint8_t>(reported);
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable, settings);
+
+    ScriptedSeams script;
+    const auto window = make_window(script);
+
+    const std::vector<Report> writes = sent_with_code(0x05);
+    QCOMPARE(writes.size(), std::size_t{1});
+    QCOMPARE(describe(writes.front()), written);
+    QCOMPARE(g_zep_debounce, kept);
+    QCOMPARE(window->zep_debounce_trackBar->value(), kept);
+    QCOMPARE(window->zep_debounce_label->text(), label);
+}
+
+void StartupTest::failed_polling_read_leaves_zero() {
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
+    virtual_mouse::faults(id).sends_fail = 1;  // the first exchange is the polling read
+
+    ScriptedSeams script;
+    const auto window = make_window(script);
+
+    const virtual_mouse::LogEntry& first = virtual_mouse::log().front();
+    QCOMPARE(first.kind, virtual_mouse::LogEntry::Kind::send);
+    QCOMPARE(first.report[3], 0x82);
+    QCOMPARE(first.result, -1);
+    QCOMPARE(g_zep_polling, 0);
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("Unknown"));
+    QCOMPARE(window->zep_polling_rate_trackBar->value(), 0);
+    // The rest of the load went on and nothing was reported.
+    QCOMPARE(codes_of(virtual_mouse::sent()).mid(0, load_codes.size() - 1), load_codes.mid(1));
+    QVERIFY(script.messages.isEmpty());
+    QVERIFY(window->device_found());
+}
+
+void StartupTest::no_mouse_says_so_and_shows_nothing_data() {
+    QTest::addColumn<int>("vendor");  // 0: nothing plugged
+    QTest::addColumn<int>("product");
+    QTest::addColumn<bool>("open_fails");
+
+    QTest::newRow("empty bus") << 0 << 0 << false;
+    QTest::newRow("another maker's device") << 0x1234 << vanta_4k_cable << false;
+    QTest::newRow("unknown product id") << int{virtual_mouse::ZEP_VENDOR} << 0x6109 << false;
+    QTest::newRow("mouse that cannot be opened") << int{virtual_mouse::ZEP_VENDOR} << vanta_4k_cable << true;
+}
+
+void StartupTest::no_mouse_says_so_and_shows_nothing() {
+    QFETCH(int, vendor);
+    QFETCH(int, product);
+    QFETCH(bool, open_fails);
+    if (vendor != 0) {
+        const auto id =
+            virtual_mouse::plug(static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product));
+        virtual_mouse::faults(id).open_fails = open_fails;
+    }
+
+    ScriptedSeams script;
+    auto window = make_window(script);
+
+    QCOMPARE(script.messages, QStringList{"No Device Found!"});
+    QVERIFY(!window->device_found());
+    QVERIFY(virtual_mouse::sent().empty());
+    for (const QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(!widget->isVisible());
+    QCOMPARE(virtual_mouse::counters().exits, 0);
+    window.reset();
+    QCOMPARE(virtual_mouse::counters().exits, 1);
+}
+
+void StartupTest::refresh_reloads_the_same_mouse() {
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    ScriptedSeams script;
+    const auto window = make_window(script);
+
+    // Changed behind the window's back: Refresh is the only way to see it.
+    virtual_mouse::settings(id).polling = 8;
+    virtual_mouse::settings(id).lift_off = 2;
+    virtual_mouse::clear_log();
+    QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
+
+    const std::vector<Report> requests = virtual_mouse::sent();
+    QCOMPARE(codes_of(requests).mid(0, load_codes.size()), load_codes);
+    // The presentation selects "High", which writes lift-off back once.
+    QCOMPARE(described_from(requests, static_cast<std::size_t>(load_codes.size())), QStringList{"06 02"});
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
+    QVERIFY(window->zep_liftoff_high_radioButton->isChecked());
+    QVERIFY(script.messages.isEmpty());
+    QVERIFY(window->isVisible());
+}
+
+void StartupTest::refresh_without_mouse_closes_the_window() {
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    ScriptedSeams script;
+    auto window = make_window(script);
+
+    virtual_mouse::unplug(id);
+    virtual_mouse::clear_log();
+    QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
+
+    QCOMPARE(script.messages, QStringList{"No Device Found!"});
+    QVERIFY(!window->isVisible());
+    QVERIFY(virtual_mouse::sent().empty());
+    QCOMPARE(virtual_mouse::counters().exits, 0);
+    window.reset();
+    QCOMPARE(virtual_mouse::counters().exits, 1);
+}
+
+void StartupTest::refresh_presents_another_model() {
+    auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    ScriptedSeams script;
+    const auto window = make_window(script);
+
+    virtual_mouse::unplug(id);
+    id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, strata_core_cable);
+    QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
+
+    QCOMPARE(ret->model, 3);
+    QCOMPARE(window->mousename->text(), QStringLiteral("VEL Strata Core"));
+    QVERIFY(!window->zep_key_btn_4->isVisible());
+    QVERIFY(!window->label6->isVisible());
+    QCOMPARE(window->zep_key_btn_5->pos(), window->scaled(63, 164));
+    QCOMPARE(window->zep_key_btn_6->pos(), window->scaled(63, 209));
+    QVERIFY(!window->pictureBox1->isVisible());
+    QVERIFY(window->pictureBox2->isVisible());
+    QVERIFY(!window->pictureBox3->isVisible());
+    QCOMPARE(window->zep_dpi_max_label->text(), QStringLiteral("19000"));
+
+    virtual_mouse::unplug(id);
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
+
+    QCOMPARE(ret->model, 1);
+    QCOMPARE(window->mousename->text(), QStringLiteral("ZEP Vanta 4K Wireless"));
+    QVERIFY(window->zep_key_btn_4->isVisible());
+    QVERIFY(window->label6->isVisible());
+    QCOMPARE(window->zep_key_btn_4->pos(), window->scaled(62, 163));
+    QCOMPARE(window->zep_key_btn_5->pos(), window->scaled(62, 209));
+    QCOMPARE(window->zep_key_btn_6->pos(), window->scaled(62, 255));
+    QVERIFY(window->pictureBox1->isVisible());
+    QVERIFY(!window->pictureBox2->isVisible());
+    QVERIFY(!window->pictureBox3->isVisible());
+    QCOMPARE(window->zep_dpi_max_label->text(), QStringLiteral("20000"));
+    QCOMPARE(window->zep_polling_rate_trackBar->minimum(), -2);
+    QVERIFY(script.messages.isEmpty());
+}
+
+void StartupTest::teardown_closes_the_device_link_once() {
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    ScriptedSeams script;
+    auto window = make_window(script);
+    const int opens = virtual_mouse::counters().opens;
+
+    window->close();
+    QCOMPARE(virtual_mouse::counters().exits, 0);
+    window.reset();
+    QCOMPARE(virtual_mouse::counters().exits, 1);
+    QCOMPARE(virtual_mouse::counters().closes, opens);
+    QCOMPARE(virtual_mouse::counters().open_handles, 0);
+}
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"
