@@ -1,2 +1,132 @@
 #!/usr/bin/env bash
-echo "to be written"; exit 1
+# The real program on a virtual display with the virtual mouse preloaded.
+# With a mouse it loads every setting, shows its window, and ends with status 0
+# when the window is asked to close. Without one it says "No Device Found!",
+# shows no main window, and ends with status 1 once the box is dismissed.
+#
+#   run-program.sh PROGRAM VIRTUAL_MOUSE_LIBRARY
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 PROGRAM VIRTUAL_MOUSE_LIBRARY" >&2
+    exit 2
+fi
+program=$(realpath "$1")
+library=$(realpath "$2")
+
+# Everything below runs inside its own X server; the outer bound catches a
+# display that never comes up.
+if [ -z "${TORVALE_E2E_DISPLAY:-}" ]; then
+    export TORVALE_E2E_DISPLAY=1
+    exec timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program" "$library"
+fi
+
+title="Torvale v1.0.14.1"
+title_pattern='^Torvale v1\.0\.14\.1$'
+# Debian's own interpreter, which has the X library bindings.
+python=/usr/bin/python3
+work=$(mktemp -d)
+pid=""
+watcher=""
+cleanup() {
+    [ -n "$watcher" ] && kill "$watcher" 2>/dev/null || true
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${mouse_log:-}" ] && [ -f "$mouse_log" ]; then
+        echo "--- virtual mouse log" >&2
+        cut -c1-60 "$mouse_log" >&2
+    fi
+    exit 1
+}
+
+# start DEVICES LOG: the program against these virtual mice, in the background.
+start() {
+    mouse_log=$2
+    LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES="$1" VIRTUAL_MOUSE_LOG="$2" QT_QPA_PLATFORM=xcb \
+        "$program" >"$work/program.out" 2>&1 &
+    pid=$!
+}
+
+# finish SECONDS: waits for the program to end and sets status to its exit status.
+finish() {
+    local tenths=$(($1 * 10))
+    while kill -0 "$pid" 2>/dev/null && [ "$tenths" -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+}
+
+# A close request as a window manager sends it: WM_DELETE_WINDOW.
+request_close() {
+    "$python" - "$1" <<'EOF'
+import sys
+from Xlib import X, display, protocol
+
+shown = display.Display()
+window = shown.create_resource_object("window", int(sys.argv[1]))
+protocols = shown.intern_atom("WM_PROTOCOLS")
+delete = shown.intern_atom("WM_DELETE_WINDOW")
+message = protocol.event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+window.send_event(message, event_mask=X.NoEventMask)
+shown.flush()
+EOF
+}
+
+# The command codes the program sent, in order (the fourth byte of each report).
+sent_codes() {
+    awk '$1 == "send" { printf "%s ", $7 }' "$1"
+}
+
+# ---- With a mouse --------------------------------------------------------------
+start 6108 "$work/with-mouse.log"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title_pattern" | head -n 1) ||
+    fail "no window titled \"$title\" appeared"
+[ -n "$window" ] || fail "no window titled \"$title\" appeared"
+
+load="82 83 84 85 86 87 91 88 8F 05 "
+codes=$(sent_codes "$work/with-mouse.log")
+[ "${codes:0:${#load}}" = "$load" ] || fail "start-up exchanges were: $codes"
+grep -q '^open 7F3A:6108 if2' "$work/with-mouse.log" || fail "the command interface was not opened"
+
+request_close "$window"
+finish 20
+[ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
+[ "$(grep -c '^exit$' "$work/with-mouse.log")" -eq 1 ] || fail "the device link was not shut down exactly once"
+echo "with a mouse: window shown, settings loaded, closed with status 0"
+
+# ---- Without a mouse -------------------------------------------------------------
+: >"$work/titled"
+start "" "$work/without-mouse.log"
+# Anything mapped with the main window's title, for as long as the program runs.
+(
+    while kill -0 "$pid" 2>/dev/null; do
+        xdotool search --onlyvisible --name "$title_pattern" >>"$work/titled" 2>/dev/null || true
+        sleep 0.05
+    done
+) &
+watcher=$!
+
+box=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+    fail "no message box appeared"
+[ -n "$box" ] || fail "no message box appeared"
+[ "$(xdotool getwindowname "$box")" != "$title" ] || fail "the main window was shown"
+xdotool windowfocus --sync "$box"
+xdotool key --clearmodifiers Return
+finish 20
+wait "$watcher" 2>/dev/null || true
+watcher=""
+
+[ "$status" -eq 1 ] || fail "without a mouse the program ended with status $status"
+[ ! -s "$work/titled" ] || fail "a window titled \"$title\" was mapped"
+[ -z "$(sent_codes "$work/without-mouse.log")" ] || fail "something was sent without a mouse"
+[ "$(grep -c '^exit$' "$work/without-mouse.log")" -eq 1 ] || fail "the device link was not shut down exactly once"
+echo "without a mouse: \"No Device Found!\" dismissed with Enter, no window, status 1"
