@@ -1,0 +1,196 @@
+// hid_enumerate: plugged devices in plug order, three interfaces each, paths
+// in the style asked for, filtered by vendor and product with 0 for any.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bus_fixture.h"
+#include "zep_models.h"
+
+namespace {
+
+struct Entry {
+    std::uint16_t vendor_id;
+    std::uint16_t product_id;
+    int interface_number;
+    std::string path;
+
+    bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << std::hex << entry.vendor_id << ':' << entry.product_id << " if" << entry.interface_number << ' '
+         << entry.path;
+}
+
+// Reads a list and frees it.
+std::vector<Entry> listed(std::uint16_t vendor_id, std::uint16_t product_id) {
+    std::vector<Entry> entries;
+    hid_device_info* list = hid_enumerate(vendor_id, product_id);
+    for (const hid_device_info* info = list; info != nullptr; info = info->next)
+        entries.push_back({info->vendor_id, info->product_id, info->interface_number, info->path});
+    hid_free_enumeration(list);
+    return entries;
+}
+
+// ---- Filters -----------------------------------------------------------------
+
+struct Filter {
+    const char* name;
+    std::uint16_t vendor_id;
+    std::uint16_t product_id;
+    std::vector<int> devices;  // indexes into PLUGGED, in the order expected
+};
+
+class Enumeration : public BusTest, public ::testing::WithParamInterface<Filter> {};
+
+struct Ids {
+    std::uint16_t vendor_id;
+    std::uint16_t product_id;
+};
+
+// A receiver, a cable mouse, another vendor's device with the receiver's
+// product id, an unknown product of the vendor, a second mouse like the first.
+constexpr std::array<Ids, 5> PLUGGED{{{vm::ZEP_VENDOR, RECEIVER},
+                                      {vm::ZEP_VENDOR, 0x0022},
+                                      {0x046D, RECEIVER},
+                                      {vm::ZEP_VENDOR, 0x1234},
+                                      {vm::ZEP_VENDOR, 0x0022}}};
+
+TEST_P(Enumeration, ListsMatchingDevicesInPlugOrder) {
+    std::vector<vm::DeviceId> devices;
+    for (const Ids& ids : PLUGGED) devices.push_back(vm::plug(ids.vendor_id, ids.product_id));
+
+    std::vector<Entry> expected;
+    for (int index : GetParam().devices) {
+        const auto at = static_cast<std::size_t>(index);
+        for (int i = 0; i < 3; ++i)
+            expected.push_back(
+                {PLUGGED[at].vendor_id, PLUGGED[at].product_id, i, vm::path_of(devices[at], i)});
+    }
+    EXPECT_EQ(listed(GetParam().vendor_id, GetParam().product_id), expected);
+}
+
+const Filter FILTERS[] = {
+    {"Everything", 0, 0, {0, 1, 2, 3, 4}},
+    {"OneVendor", vm::ZEP_VENDOR, 0, {0, 1, 3, 4}},
+    {"OtherVendor", 0x046D, 0, {2}},
+    {"OneProduct", vm::ZEP_VENDOR, 0x0022, {1, 4}},
+    {"ProductOfAnyVendor", 0, RECEIVER, {0, 2}},
+    {"UnknownProductOfTheVendor", vm::ZEP_VENDOR, 0x1234, {3}},
+    {"NoSuchProduct", vm::ZEP_VENDOR, 0x0024, {}},
+    {"NoSuchVendor", 0x1234, 0, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Filters, Enumeration, ::testing::ValuesIn(FILTERS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Entries -------------------------------------------------------------------
+
+TEST_F(BusTest, EveryProbeListDeviceEnumeratesThreeInterfaces) {
+    for (const zep_probe_row& row : ZEP_PROBE_LIST) vm::plug(vm::ZEP_VENDOR, row.product_id);
+
+    for (const zep_probe_row& row : ZEP_PROBE_LIST) {
+        SCOPED_TRACE(row.product_id);
+        const std::vector<Entry> entries = listed(vm::ZEP_VENDOR, row.product_id);
+        ASSERT_EQ(entries.size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(entries[static_cast<std::size_t>(i)].interface_number, i);
+    }
+}
+
+TEST_F(BusTest, EntriesDescribeAUsbInterface) {
+    vm::plug(vm::ZEP_VENDOR, CABLE);
+    hid_device_info* list = hid_enumerate(vm::ZEP_VENDOR, CABLE);
+    ASSERT_NE(list, nullptr);
+
+    int count = 0;
+    for (const hid_device_info* info = list; info != nullptr; info = info->next, ++count) {
+        EXPECT_EQ(info->bus_type, HID_API_BUS_USB);
+        EXPECT_NE(info->release_number, 0);
+        EXPECT_NE(info->usage_page, 0);
+    }
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(list->next->next->usage_page, 0xFF00) << "interface 2 carries the vendor's reports";
+    hid_free_enumeration(list);
+}
+
+TEST_F(BusTest, HidrawPathsAreNumberedAcrossTheBusWithoutMarker) {
+    vm::plug(vm::ZEP_VENDOR, RECEIVER);
+    vm::plug(vm::ZEP_VENDOR, CABLE);
+
+    std::vector<std::string> paths;
+    for (const Entry& entry : listed(0, 0)) paths.push_back(entry.path);
+
+    EXPECT_EQ(paths, (std::vector<std::string>{"/dev/hidraw0", "/dev/hidraw1", "/dev/hidraw2", "/dev/hidraw3",
+                                               "/dev/hidraw4", "/dev/hidraw5"}));
+}
+
+TEST_F(BusTest, MarkedPathsNameVendorProductAndInterface) {
+    vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), vm::PathStyle::marked);
+    vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), vm::PathStyle::marked);
+
+    const std::vector<Entry> entries = listed(0, 0);
+    ASSERT_EQ(entries.size(), 6u);
+    std::set<std::string> distinct;
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.path);
+        EXPECT_EQ(entry.path.rfind("\\\\?\\hid#vid_7f3a&pid_6108&mi_0", 0), 0u);
+        EXPECT_NE(entry.path.find("&mi_0" + std::to_string(entry.interface_number) + "#"), std::string::npos);
+        EXPECT_EQ(entry.path.find("mi_02") != std::string::npos, entry.interface_number == 2);
+        distinct.insert(entry.path);
+    }
+    EXPECT_EQ(distinct.size(), 6u) << "two mice of one product still have paths of their own";
+}
+
+TEST_F(BusTest, PathStylesMixOnOneBus) {
+    vm::plug(vm::ZEP_VENDOR, RECEIVER);
+    vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), vm::PathStyle::marked);
+
+    const std::vector<Entry> entries = listed(0, 0);
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[2].path, "/dev/hidraw2");
+    EXPECT_NE(entries[5].path.find("pid_6108&mi_02"), std::string::npos);
+}
+
+TEST_F(BusTest, UnpluggedDevicesAreNotListed) {
+    const vm::DeviceId first = vm::plug(vm::ZEP_VENDOR, CABLE);
+    const vm::DeviceId second = vm::plug(vm::ZEP_VENDOR, RECEIVER);
+    vm::unplug(first);
+
+    const std::vector<Entry> entries = listed(0, 0);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].path, vm::path_of(second, 0));
+    EXPECT_FALSE(vm::plugged(first));
+    EXPECT_TRUE(vm::plugged(second));
+}
+
+TEST_F(BusTest, ListsAreCountedAndReleased) {
+    vm::plug(vm::ZEP_VENDOR, CABLE);
+
+    hid_device_info* first = hid_enumerate(0, 0);
+    hid_device_info* second = hid_enumerate(vm::ZEP_VENDOR, 0);
+    EXPECT_EQ(hid_enumerate(0x046D, 0), nullptr);
+    EXPECT_EQ(vm::counters().enumerations, 3);
+    EXPECT_EQ(vm::counters().lists_outstanding, 2);
+
+    hid_free_enumeration(first);
+    EXPECT_EQ(vm::counters().lists_outstanding, 1);
+    EXPECT_EQ(second->next->next->interface_number, 2) << "freeing one list leaves the other intact";
+    hid_free_enumeration(second);
+    hid_free_enumeration(nullptr);
+
+    EXPECT_EQ(vm::counters().enumerations_freed, 3);
+    EXPECT_EQ(vm::counters().lists_outstanding, 0);
+}
+
+TEST_F(BusTest, ResetReleasesListsNobodyFreed) {
+    vm::plug(vm::ZEP_VENDOR, CABLE);
+    ASSERT_NE(hid_enumerate(0, 0), nullptr);
+
+    vm::reset();
+
+    EXPECT_EQ(vm::counters().lists_outstanding, 0);
+    EXPECT_EQ(hid_enumerate(0, 0), nullptr);
+}
+
+}  // namespace
