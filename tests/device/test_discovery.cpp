@@ -1,0 +1,222 @@
+// Finding the mouse: probe order, the interface opened, and the records and
+// handles discovery leaves behind in every case.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "device_fixture.h"
+
+namespace device_test {
+namespace {
+
+using virtual_mouse::PathStyle;
+
+class Discovery : public DeviceTest {
+protected:
+    static virtual_mouse::DeviceId plug(std::uint16_t product_id, PathStyle style = PathStyle::hidraw) {
+        return virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product_id, virtual_mouse::factory_settings(),
+                                   style);
+    }
+
+    // The device the open handle talks to, found by one exchange on it.
+    static virtual_mouse::DeviceId device_behind_handle() {
+        virtual_mouse::clear_log();
+        std::int32_t connection = 0;
+        EXPECT_TRUE(zep_get_connect_state(&connection));
+        const auto& log = virtual_mouse::log();
+        if (log.empty()) return -1;
+        EXPECT_EQ(log.front().interface_number, 2) << "commands go to interface 2";
+        return log.front().device;
+    }
+
+    static void expect_record(const struct_zep_init& found, std::int32_t model, std::int32_t wireless,
+                              std::int32_t status) {
+        EXPECT_EQ(found.model, model);
+        EXPECT_EQ(found.wireless, wireless);
+        EXPECT_EQ(found.status, status);
+    }
+};
+
+// Each product id of the probe list alone on the bus.
+struct ProbeRow {
+    std::uint16_t product_id;
+    std::int32_t model;
+    bool wireless;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProbeRow& row) {
+    return out << std::hex << "0x" << row.product_id;
+}
+
+class SingleMouse : public Discovery, public ::testing::WithParamInterface<ProbeRow> {};
+
+TEST_P(SingleMouse, IsFoundWithItsModelAndPath) {
+    const virtual_mouse::DeviceId device = plug(GetParam().product_id);
+    const auto found = zep_init();
+    expect_record(*found, GetParam().model, GetParam().wireless ? 1 : 0, 0);
+    EXPECT_EQ(is_wireless, GetParam().wireless);
+    EXPECT_EQ(device_behind_handle(), device);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProbeList, SingleMouse,
+                         ::testing::Values(ProbeRow{0x0022, 0, false}, ProbeRow{0x0024, 0, false},
+                                           ProbeRow{0x6108, 1, false}, ProbeRow{0x6104, 2, false},
+                                           ProbeRow{0x6204, 3, false}, ProbeRow{0x6208, 4, false},
+                                           ProbeRow{0x6107, 1, true}, ProbeRow{0x0021, 0, true},
+                                           ProbeRow{0x6103, 2, true}, ProbeRow{0x6203, 3, true},
+                                           ProbeRow{0x6207, 4, true}));
+
+// Several devices at once: the earliest probe row wins, whatever the plug
+// order and whatever the model numbers.
+struct Contest {
+    std::string_view name;
+    std::vector<std::uint16_t> plugged;  // in plug order
+    std::size_t winner;                  // index into plugged
+    std::int32_t model;
+    bool wireless;
+};
+
+std::ostream& operator<<(std::ostream& out, const Contest& contest) {
+    return out << contest.name;
+}
+
+class SeveralMice : public Discovery, public ::testing::WithParamInterface<Contest> {};
+
+TEST_P(SeveralMice, EarliestProbeRowWins) {
+    std::vector<virtual_mouse::DeviceId> devices;
+    for (std::uint16_t product_id : GetParam().plugged) devices.push_back(plug(product_id));
+    const auto found = zep_init();
+    expect_record(*found, GetParam().model, GetParam().wireless ? 1 : 0, 0);
+    EXPECT_EQ(is_wireless, GetParam().wireless);
+    EXPECT_EQ(device_behind_handle(), devices[GetParam().winner]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProbeOrder, SeveralMice,
+    ::testing::Values(Contest{"cable_before_receiver", {0x6107, 0x6204}, 1, 3, false},
+                      Contest{"cable_before_own_receiver", {0x0021, 0x0022}, 1, 0, false},
+                      Contest{"two_cables_lower_model_first", {0x6208, 0x6108}, 1, 1, false},
+                      Contest{"two_cables_row_order", {0x6204, 0x0024}, 1, 0, false},
+                      Contest{"same_model_first_row", {0x0024, 0x0022}, 1, 0, false},
+                      Contest{"receiver_of_model_1_before_model_0", {0x0021, 0x6107}, 1, 1, true},
+                      Contest{"receivers_in_row_order", {0x6207, 0x6203, 0x6103}, 2, 2, true},
+                      Contest{"unknown_ids_ignored", {0x1234, 0x6203, 0x0023}, 1, 3, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Discovery, NoSupportedDeviceLeavesTheHandle) {
+    const virtual_mouse::DeviceId mouse = connect(0x6104);
+    hid_device* open = zep_Handle;
+    const int enumerations_before = virtual_mouse::counters().enumerations;
+    virtual_mouse::unplug(mouse);
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, 0x1234);  // not in the probe list
+    virtual_mouse::plug(0x046D, 0x0022);                     // a supported id of another vendor
+
+    const auto found = zep_init();
+    expect_record(*found, -1, 0, -1);
+    EXPECT_EQ(zep_Handle, open);
+    EXPECT_EQ(virtual_mouse::counters().closes, 0);
+    // Every row was asked, and the last row tried was a receiver row.
+    EXPECT_EQ(virtual_mouse::counters().enumerations - enumerations_before, 11);
+    EXPECT_TRUE(is_wireless);
+}
+
+TEST_F(Discovery, EmptyBus) {
+    const auto found = zep_init();
+    expect_record(*found, -1, 0, -1);
+    EXPECT_EQ(zep_Handle, nullptr);
+}
+
+// hid_init fails: nothing is enumerated, and the record reports the path
+// flag as the last discovery left it.
+class LibraryFailure : public Discovery, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LibraryFailure, ReportsModelZeroAndTheCurrentPath) {
+    connect(0x6108);
+    hid_device* open = zep_Handle;
+    const virtual_mouse::Counters before = virtual_mouse::counters();
+    is_wireless = GetParam();
+    virtual_mouse::set_init_fails(true);
+
+    const auto found = zep_init();
+    expect_record(*found, 0, GetParam() ? 1 : 0, -1);
+    EXPECT_EQ(virtual_mouse::counters().enumerations, before.enumerations);
+    EXPECT_EQ(virtual_mouse::counters().opens, before.opens);
+    EXPECT_EQ(virtual_mouse::counters().closes, 0);
+    EXPECT_EQ(zep_Handle, open);
+    EXPECT_EQ(is_wireless, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, LibraryFailure, ::testing::Bool());
+
+// Both path styles: the marked entry, or interface 2 where paths carry no marker.
+class InterfaceChoice : public Discovery, public ::testing::WithParamInterface<PathStyle> {};
+
+TEST_P(InterfaceChoice, FirstCommandInterfaceInEnumerationOrderIsOpened) {
+    const virtual_mouse::DeviceId first = plug(0x6108, GetParam());
+    plug(0x6108, GetParam());
+    const auto found = zep_init();
+    expect_record(*found, 1, 0, 0);
+    EXPECT_EQ(virtual_mouse::counters().opens, 1);
+    EXPECT_EQ(device_behind_handle(), first);
+    EXPECT_EQ(virtual_mouse::counters().enumerations_freed, 1);
+}
+
+TEST_P(InterfaceChoice, OpenFailureReleasesTheListAndKeepsTheOldHandle) {
+    const virtual_mouse::DeviceId receiver = plug(0x6107, GetParam());
+    ASSERT_EQ(zep_init()->status, 0);
+    hid_device* open = zep_Handle;
+
+    const virtual_mouse::DeviceId cable = plug(0x6208, GetParam());
+    virtual_mouse::faults(cable).open_fails = true;
+    const auto found = zep_init();
+    expect_record(*found, 4, 0, -1);
+    EXPECT_EQ(zep_Handle, open);
+    EXPECT_EQ(virtual_mouse::counters().closes, 0);
+    EXPECT_EQ(virtual_mouse::counters().open_handles, 1);
+    EXPECT_EQ(virtual_mouse::counters().enumerations_freed, 2);
+    // The path flag follows the row that was tried, though the handle is the receiver's.
+    EXPECT_FALSE(is_wireless);
+    is_wireless = true;
+    EXPECT_EQ(device_behind_handle(), receiver);
+}
+
+INSTANTIATE_TEST_SUITE_P(PathStyles, InterfaceChoice, ::testing::Values(PathStyle::hidraw, PathStyle::marked),
+                         [](const auto& info) {
+                             return std::string(info.param == PathStyle::hidraw ? "hidraw" : "marked");
+                         });
+
+TEST_F(Discovery, SecondInitReturnsANewRecordAndClosesTheReplacedHandle) {
+    plug(0x6107);
+    const auto first = zep_init();
+    hid_device* first_handle = zep_Handle;
+    const virtual_mouse::DeviceId cable = plug(0x6104);
+
+    const auto second = zep_init();
+    EXPECT_NE(first.get(), second.get());
+    expect_record(*first, 1, 1, 0);
+    expect_record(*second, 2, 0, 0);
+    EXPECT_NE(zep_Handle, first_handle);
+    EXPECT_EQ(virtual_mouse::counters().closes, 1);
+    EXPECT_EQ(virtual_mouse::counters().open_handles, 1);
+    EXPECT_EQ(device_behind_handle(), cable);
+}
+
+TEST_F(Discovery, ExitClosesTheHandleThenExitsTheLibrary) {
+    plug(0x6204);
+    ASSERT_EQ(zep_init()->status, 0);
+    EXPECT_EQ(zep_exit(), 0);
+    EXPECT_EQ(zep_Handle, nullptr);
+    EXPECT_EQ(virtual_mouse::counters().closes, 1);
+    EXPECT_EQ(virtual_mouse::counters().open_handles, 0);
+    EXPECT_EQ(virtual_mouse::counters().exits, 1);
+}
+
+TEST_F(Discovery, ExitWithoutADeviceOnlyExitsTheLibrary) {
+    ASSERT_EQ(zep_init()->status, -1);
+    EXPECT_EQ(zep_exit(), 0);
+    EXPECT_EQ(virtual_mouse::counters().closes, 0);
+    EXPECT_EQ(virtual_mouse::counters().exits, 1);
+}
+
+}  // namespace
+}  // namespace device_test
