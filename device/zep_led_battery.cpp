@@ -42,7 +42,8 @@ bool zep_get_battery(struct_zep_battery* data) {
     });
 }
 
-// Asked of whatever answers on the handle, so it never addresses the mouse behind a receiver.
+// The query is for the device on the handle itself, so its target byte stays 0
+// on the receiver path too.
 bool zep_get_connect_state(std::int32_t* data) {
     return zep_wire::read_only(
         ZEP_CONNECT_STATE_CMD,
