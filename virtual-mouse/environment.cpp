@@ -223,17 +223,33 @@ struct FaultSpec {
     bool init_fails = false;
 };
 
-struct CountFault {
+struct ValuedFault {
     std::string_view key;
-    int Faults::*member;
+    unsigned long max;
+    const char* range;  // for the message
+    void (*apply)(Faults&, unsigned long);
 };
 
-constexpr std::array<CountFault, 5> COUNT_FAULTS{{
-    {"sends_fail", &Faults::sends_fail},
-    {"fetches_fail", &Faults::fetches_fail},
-    {"bad_status", &Faults::bad_status},
-    {"short_answers", &Faults::short_answers},
-    {"unplug_after", &Faults::unplug_after},
+constexpr std::array<ValuedFault, 8> VALUED_FAULTS{{
+    {"sends_fail", 1'000'000, "a count from 0 to 1000000",
+     [](Faults& f, unsigned long n) { f.sends_fail = static_cast<int>(n); }},
+    {"fetches_fail", 1'000'000, "a count from 0 to 1000000",
+     [](Faults& f, unsigned long n) { f.fetches_fail = static_cast<int>(n); }},
+    {"bad_status", 1'000'000, "a count from 0 to 1000000",
+     [](Faults& f, unsigned long n) { f.bad_status = static_cast<int>(n); }},
+    {"short_answers", 1'000'000, "a count from 0 to 1000000",
+     [](Faults& f, unsigned long n) { f.short_answers = static_cast<int>(n); }},
+    {"unplug_after", 1'000'000, "a count from 0 to 1000000",
+     [](Faults& f, unsigned long n) { f.unplug_after = static_cast<int>(n); }},
+    {"status_byte", 0xFF, "a status byte from 0 to 255",
+     [](Faults& f, unsigned long n) { f.status_byte = static_cast<std::uint8_t>(n); }},
+    {"short_length", REPORT_SIZE, "a length from 0 to 65",
+     [](Faults& f, unsigned long n) { f.short_length = n; }},
+    {"clamp_dpi", 0xFFFF, "a DPI limit from 0 to 65535",
+     [](Faults& f, unsigned long n) {
+         const auto limit = static_cast<std::uint16_t>(n);
+         f.tamper = [limit](std::uint8_t, Report& answer) { firmware::clamp_dpi(answer, limit); };
+     }},
 }};
 
 std::string apply_fault(std::string_view key, std::optional<std::string_view> value, FaultSpec& spec) {
@@ -242,37 +258,18 @@ std::string apply_fault(std::string_view key, std::optional<std::string_view> va
         (key == "open_fails" ? spec.faults.open_fails : spec.init_fails) = true;
         return {};
     }
+    const auto fault = std::find_if(VALUED_FAULTS.begin(), VALUED_FAULTS.end(),
+                                    [key](const ValuedFault& candidate) { return candidate.key == key; });
+    if (fault == VALUED_FAULTS.end())
+        return quoted(key) +
+               ": unknown fault; known are open_fails, init_fails, sends_fail, fetches_fail, bad_status, "
+               "status_byte, short_answers, short_length, unplug_after and clamp_dpi";
     if (!value) return quoted(key) + ": needs a value, as in " + std::string(key) + "=1";
-    const std::string bad = quoted(std::string(key) + "=" + std::string(*value));
-    for (const CountFault& fault : COUNT_FAULTS) {
-        if (key != fault.key) continue;
-        const auto number = parse_number(*value, 1'000'000);
-        if (!number) return bad + ": the count must be a number from 0 to 1000000";
-        spec.faults.*fault.member = static_cast<int>(*number);
-        return {};
-    }
-    if (key == "status_byte") {
-        const auto number = parse_number(*value, 0xFF);
-        if (!number) return bad + ": the status byte must be 0 to 255";
-        spec.faults.status_byte = static_cast<std::uint8_t>(*number);
-        return {};
-    }
-    if (key == "short_length") {
-        const auto number = parse_number(*value, REPORT_SIZE);
-        if (!number) return bad + ": the length must be 0 to 65";
-        spec.faults.short_length = *number;
-        return {};
-    }
-    if (key == "clamp_dpi") {
-        const auto number = parse_number(*value, 0xFFFF);
-        if (!number) return bad + ": the DPI limit must be 0 to 65535";
-        const auto limit = static_cast<std::uint16_t>(*number);
-        spec.faults.tamper = [limit](std::uint8_t, Report& answer) { firmware::clamp_dpi(answer, limit); };
-        return {};
-    }
-    return quoted(key) +
-           ": unknown fault; known are open_fails, init_fails, sends_fail, fetches_fail, bad_status, "
-           "status_byte, short_answers, short_length, unplug_after and clamp_dpi";
+    const auto number = parse_number(*value, fault->max);
+    if (!number)
+        return quoted(std::string(key) + "=" + std::string(*value)) + ": the value must be " + fault->range;
+    fault->apply(spec.faults, *number);
+    return {};
 }
 
 std::optional<FaultSpec> parse_faults(std::string_view text, std::string& error) {

@@ -239,7 +239,8 @@ const Malformed MALFORMED[] = {
     {"CountWithoutValue", "VIRTUAL_MOUSE_FAULTS", "sends_fail", "needs a value"},
     {"FlagWithValue", "VIRTUAL_MOUSE_FAULTS", "open_fails=1", "takes no value"},
     {"UnknownFault", "VIRTUAL_MOUSE_FAULTS", "fly=1", "\"fly\": unknown fault"},
-    {"CountNotANumber", "VIRTUAL_MOUSE_FAULTS", "unplug_after=x", "the count"},
+    {"UnknownFaultWithoutValue", "VIRTUAL_MOUSE_FAULTS", "fly", "\"fly\": unknown fault"},
+    {"CountNotANumber", "VIRTUAL_MOUSE_FAULTS", "unplug_after=x", "a count from 0"},
     {"ShortLengthTooLong", "VIRTUAL_MOUSE_FAULTS", "short_length=66", "0 to 65"},
     {"LogNotWritable", "VIRTUAL_MOUSE_LOG", "/nonexistent-directory/x.log", "cannot open"},
 };
