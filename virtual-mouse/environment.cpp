@@ -76,16 +76,16 @@ std::string quoted(std::string_view text) {
 
 // ---- VIRTUAL_MOUSE_DEVICES ---------------------------------------------------
 
-struct DeviceSpec {
+struct ListedDevice {
     std::uint16_t vendor_id;
     std::uint16_t product_id;
     PathStyle style;
 };
 
-std::optional<std::vector<DeviceSpec>> parse_devices(std::string_view text, std::string& error) {
-    std::vector<DeviceSpec> devices;
+std::optional<std::vector<ListedDevice>> parse_devices(std::string_view text, std::string& error) {
+    std::vector<ListedDevice> devices;
     for (std::string_view item : items(text)) {
-        DeviceSpec device{ZEP_VENDOR, 0, PathStyle::hidraw};
+        ListedDevice device{ZEP_VENDOR, 0, PathStyle::hidraw};
         std::string_view ids = item;
         if (const std::size_t slash = item.find('/'); slash != std::string_view::npos) {
             const std::string_view style = item.substr(slash + 1);
@@ -218,7 +218,7 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& error
 
 // ---- VIRTUAL_MOUSE_FAULTS ----------------------------------------------------
 
-struct FaultSpec {
+struct FaultChoice {
     Faults faults;
     bool init_fails = false;
 };
@@ -252,10 +252,10 @@ constexpr std::array<ValuedFault, 8> VALUED_FAULTS{{
      }},
 }};
 
-std::string apply_fault(std::string_view key, std::optional<std::string_view> value, FaultSpec& spec) {
+std::string apply_fault(std::string_view key, std::optional<std::string_view> value, FaultChoice& chosen) {
     if (key == "open_fails" || key == "init_fails") {
         if (value) return quoted(key) + ": takes no value";
-        (key == "open_fails" ? spec.faults.open_fails : spec.init_fails) = true;
+        (key == "open_fails" ? chosen.faults.open_fails : chosen.init_fails) = true;
         return {};
     }
     const auto fault = std::find_if(VALUED_FAULTS.begin(), VALUED_FAULTS.end(),
@@ -268,20 +268,20 @@ std::string apply_fault(std::string_view key, std::optional<std::string_view> va
     const auto number = parse_number(*value, fault->max);
     if (!number)
         return quoted(std::string(key) + "=" + std::string(*value)) + ": the value must be " + fault->range;
-    fault->apply(spec.faults, *number);
+    fault->apply(chosen.faults, *number);
     return {};
 }
 
-std::optional<FaultSpec> parse_faults(std::string_view text, std::string& error) {
-    FaultSpec spec;
+std::optional<FaultChoice> parse_faults(std::string_view text, std::string& error) {
+    FaultChoice chosen;
     for (std::string_view item : items(text)) {
         const std::size_t equals = item.find('=');
         const std::optional<std::string_view> value =
             equals == std::string_view::npos ? std::nullopt : std::optional(trim(item.substr(equals + 1)));
-        error = apply_fault(trim(item.substr(0, equals)), value, spec);
+        error = apply_fault(trim(item.substr(0, equals)), value, chosen);
         if (!error.empty()) return std::nullopt;
     }
-    return spec;
+    return chosen;
 }
 
 void complain(std::string* messages, const char* name, const std::string& problem) {
@@ -313,16 +313,16 @@ bool configure_from_environment(std::string* error) {
         fail(SETTINGS, problem);
         settings = factory_settings();
     }
-    std::optional<FaultSpec> faults = parse_faults(variable(FAULTS), problem);
+    std::optional<FaultChoice> faults = parse_faults(variable(FAULTS), problem);
     if (!faults) {
         fail(FAULTS, problem);
-        faults = FaultSpec{};
+        faults = FaultChoice{};
     }
     set_init_fails(faults->init_fails);
-    std::optional<std::vector<DeviceSpec>> devices = parse_devices(variable(DEVICES), problem);
+    std::optional<std::vector<ListedDevice>> devices = parse_devices(variable(DEVICES), problem);
     if (!devices) fail(DEVICES, problem);
 
-    for (const DeviceSpec& device : devices.value_or(std::vector<DeviceSpec>{})) {
+    for (const ListedDevice& device : devices.value_or(std::vector<ListedDevice>{})) {
         const DeviceId id = plug(device.vendor_id, device.product_id, *settings, device.style);
         virtual_mouse::faults(id) = faults->faults;
     }
