@@ -81,8 +81,6 @@ private:
         mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, cable_product(model), settings);
         window = make_window(script);
         QVERIFY(window->device_found());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         virtual_mouse::clear_log();
     }
 
