@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QProgressBar>
@@ -224,10 +225,13 @@ void FormZEP::build_controls() {
     zep_dpi_level_label = label("zep_dpi_level_label", "DPI Level : ", groupBox1, 38, 92);
     zep_dpi_level_combo = named<QComboBox>("zep_dpi_level_combo", groupBox1);
     zep_dpi_level_combo->setEditable(true);
-    // Typed text is never added to the list nor completed into a choice: only
-    // a pick from the list commits a level count.
+    // Only a pick from the list commits a level count. Typed text is neither
+    // added nor completed, and Qt would otherwise report a typed text that
+    // matches an item, on Return or on leaving the field, as if it were picked.
     zep_dpi_level_combo->setInsertPolicy(QComboBox::NoInsert);
     zep_dpi_level_combo->setCompleter(nullptr);
+    QObject::disconnect(zep_dpi_level_combo->lineEdit(), &QLineEdit::editingFinished, zep_dpi_level_combo,
+                        nullptr);
     zep_dpi_level_combo->addItems({"1", "2", "3", "4", "5", "6", "7"});
     zep_dpi_level_combo->setCurrentIndex(-1);
     place(zep_dpi_level_combo, 127, 89, 53, 20);

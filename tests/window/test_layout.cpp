@@ -1,0 +1,582 @@
+// The window as it stands before any mouse is presented: every control with
+// its kind, parent, place, text, font, colour, range and first state, the
+// key menu, the stacking of the pictures, and how the layout scales and
+// follows a resize. Built with no mouse on the bus, so nothing presents.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTextLayout>
+#include <QtTest>
+
+#include "button_colour.h"
+#include "track_bar.h"
+#include "window_fixture.h"
+
+namespace {
+
+constexpr int automatic = -1;  // a width that means "sizes itself to its text"
+
+struct Design {
+    int x, y, width = automatic, height = automatic;
+};
+
+void add_control(const char* name, const char* kind, const char* parent, Design design, const QString& text) {
+    QTest::newRow(name) << QString::fromLatin1(name) << QByteArray(kind) << QString::fromLatin1(parent)
+                        << QRect(design.x, design.y, design.width, design.height) << text;
+}
+
+QString text_of(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control)) return group->title();
+    if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
+    return {};
+}
+
+// True when every character of the text comes out as a real glyph of some
+// font, not as the missing-glyph box.
+bool renders(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (quint32 index : run.glyphIndexes()) {
+            if (index == 0) return false;
+            ++glyphs;
+        }
+    }
+    return glyphs > 0;
+}
+
+QStringList names_of(const QList<QAction*>& actions) {
+    QStringList names;
+    for (const QAction* action : actions) names << action->objectName();
+    return names;
+}
+
+QStringList texts_of(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (const QAction* action : actions) texts << action->text();
+    return texts;
+}
+
+bool owned_by(const QObject* object, const QObject* owner) {
+    for (const QObject* up = object; up != nullptr; up = up->parent())
+        if (up == owner) return true;
+    return false;
+}
+
+}  // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void window_frame();
+    void controls_data();
+    void controls();
+    void first_states_data();
+    void first_states();
+    void level_count_choices();
+    void fonts_data();
+    void fonts();
+    void charging_mark_is_goldenrod();
+    void colour_swatch_is_flat_light_steel_blue();
+    void flat_level_button_shows_an_orange_border();
+    void pictures_stretch_their_images();
+    void stacking_front_to_back();
+    void status_bar_holds_one_bracket_label();
+    void key_menu_top_level_items();
+    void key_menu_leaves_in_leaf_order();
+    void components_hold_the_menu_and_the_chooser();
+    void resizing_moves_only_the_status_bar_data();
+    void resizing_moves_only_the_status_bar();
+    void layout_scales_with_the_default_font_data();
+    void layout_scales_with_the_default_font();
+
+private:
+    template <typename Widget = QWidget>
+    Widget* control(const char* name) const {
+        return window->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    ScriptedSeams script;
+    std::unique_ptr<FormZEP> window;
+    QFont default_font;
+};
+
+void LayoutTest::init() {
+    reset_world();
+    script = {};
+    default_font = QApplication::font();
+    window = make_window(script);
+    QVERIFY(!window->device_found());
+}
+
+void LayoutTest::cleanup() {
+    window.reset();
+    QApplication::setFont(default_font);
+}
+
+void LayoutTest::window_frame() {
+    QCOMPARE(window->windowTitle(), QStringLiteral("Torvale v1.0.14.1"));
+    QVERIFY(!window->windowIcon().isNull());
+    QVERIFY(window->windowIcon().availableSizes().contains(QSize(256, 256)));
+    QCOMPARE(window->size(), window->scaled(0, 0, 944, 733).size());
+    // Resizable: no fixed size.
+    QVERIFY(window->minimumSize() != window->maximumSize());
+}
+
+void LayoutTest::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("design");
+    QTest::addColumn<QString>("text");
+
+    add_control("refresh_btn", "QPushButton", "", {850, 651, 75, 23}, "Refresh");
+    add_control("mousename", "QLabel", "", {309, 21, 292, 27}, "ZEP Vanta 4K Wireless");
+    add_control("zep_reset_button", "QPushButton", "", {850, 679, 75, 23}, "Reset");
+    add_control("groupBox3", "QGroupBox", "", {608, 178, 317, 230}, "Parameter");
+    add_control("groupBox2", "QGroupBox", "", {12, 107, 247, 301}, "Key Settings");
+    add_control("groupBox1", "QGroupBox", "", {125, 480, 634, 222}, "DPI");
+    add_control("pictureBox1", "QLabel", "", {219, 69, 467, 387}, "");
+    add_control("pictureBox3", "QLabel", "", {245, 30, 436, 453}, "");
+    add_control("pictureBox2", "QLabel", "", {245, 30, 436, 453}, "");
+
+    add_control("groupBox4", "QGroupBox", "groupBox1", {33, 21, 561, 50}, "LED");
+    add_control("zep_dpi_level_label", "QLabel", "groupBox1", {38, 92}, "DPI Level : ");
+    add_control("zep_dpi_level_combo", "QComboBox", "groupBox1", {127, 89, 53, 20}, "");
+    const QStringList level_texts{"400", "800", "1200", "1600", "2000", "4000", "8000"};
+    for (int n = 1; n <= 7; ++n) {
+        const QByteArray name = "zep_dpi_btn_" + QByteArray::number(n);
+        add_control(name.constData(), "QPushButton", "groupBox1", {33 + 81 * (n - 1), 128, 75, 23},
+                    level_texts[n - 1]);
+    }
+    add_control("label7", "QLabel", "groupBox1", {117, 171}, "50");
+    add_control("zep_dpi_trackBar", "TrackBar", "groupBox1", {133, 167, 375, 45}, "");
+    add_control("zep_dpi_max_label", "QLabel", "groupBox1", {510, 171}, "19000");
+
+    add_control("label13", "QLabel", "groupBox4", {28, 22}, "State : ");
+    add_control("zep_led_state_checkBox", "QCheckBox", "groupBox4", {88, 22}, "On");
+    add_control("label15", "QLabel", "groupBox4", {182, 22}, "Effect : ");
+    add_control("zep_led_static_radioButton", "QRadioButton", "groupBox4", {241, 21}, "Static");
+    add_control("zep_led_breath_radioButton", "QRadioButton", "groupBox4", {316, 21}, "Breath");
+    add_control("zep_dpi_color_label", "QLabel", "groupBox4", {439, 22}, "Color : ");
+    add_control("zep_dpi_color_btn", "QPushButton", "groupBox4", {498, 13, 30, 30}, "");
+
+    const QStringList marks{"①", "②", "③", "④", "⑤", "⑥"};
+    const QStringList key_texts{"Left Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"};
+    for (int n = 1; n <= 6; ++n) {
+        const int y = 25 + 46 * (n - 1);
+        const QByteArray label = "label" + QByteArray::number(n);
+        const QByteArray button = "zep_key_btn_" + QByteArray::number(n);
+        add_control(label.constData(), "QLabel", "groupBox2", {24, y}, marks[n - 1]);
+        add_control(button.constData(), "QPushButton", "groupBox2", {62, y, 139, 25}, key_texts[n - 1]);
+    }
+
+    add_control("label14", "QLabel", "groupBox3", {21, 29}, "Polling Rate :");
+    add_control("zep_polling_rate_trackBar", "TrackBar", "groupBox3", {124, 25, 115, 45}, "");
+    add_control("zep_polling_rate_label", "QLabel", "groupBox3", {244, 29}, "1000 Hz");
+    add_control("label9", "QLabel", "groupBox3", {21, 59}, "Debounce Time : ");
+    add_control("zep_debounce_trackBar", "TrackBar", "groupBox3", {124, 55, 115, 45}, "");
+    add_control("zep_debounce_label", "QLabel", "groupBox3", {250, 59}, "0 ms");
+    add_control("label10", "QLabel", "groupBox3", {21, 89}, "Lift Off : ");
+    add_control("zep_liftoff_low_radioButton", "QRadioButton", "groupBox3", {110, 87}, "Low");
+    add_control("zep_liftoff_high_radioButton", "QRadioButton", "groupBox3", {176, 87}, "High");
+    add_control("label11", "QLabel", "groupBox3", {21, 119}, "Angle Snap : ");
+    add_control("zep_angle_checkBox", "QCheckBox", "groupBox3", {110, 118}, "Disabled");
+    add_control("label8", "QLabel", "groupBox3", {21, 144}, "Motion Sync : ");
+    add_control("zep_motion_checkBox", "QCheckBox", "groupBox3", {110, 143}, "Disabled");
+    add_control("label12", "QLabel", "groupBox3", {21, 171}, "Battery : ");
+    add_control("zep_battery_progressBar", "QProgressBar", "groupBox3", {93, 166, 170, 23}, "");
+    add_control("zep_charging_label", "QLabel", "groupBox3", {272, 168}, "⚡");
+}
+
+void LayoutTest::controls() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, design);
+    QFETCH(QString, text);
+
+    const QList<QWidget*> found = window->findChildren<QWidget*>(name);
+    QCOMPARE(found.size(), 1);
+    QWidget* widget = found.first();
+    QVERIFY2(widget->inherits(kind.constData()), widget->metaObject()->className());
+    if (parent.isEmpty())
+        QCOMPARE(widget->parentWidget(), window.get());
+    else
+        QCOMPARE(widget->parentWidget()->objectName(), parent);
+    if (design.width() == automatic) {
+        QCOMPARE(widget->pos(), window->scaled(design.x(), design.y()));
+        QCOMPARE(widget->size(), widget->sizeHint());
+    } else {
+        QCOMPARE(widget->geometry(), window->scaled(design.x(), design.y(), design.width(), design.height()));
+    }
+    QCOMPARE(text_of(widget), text);
+    QVERIFY(!widget->isHidden());
+    QVERIFY(widget->isEnabled());
+}
+
+void LayoutTest::first_states_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+    const auto row = [](const char* name, const char* property, const QVariant& expected) {
+        QTest::addRow("%s %s", name, property)
+            << QString::fromLatin1(name) << QByteArray(property) << expected;
+    };
+
+    for (const auto& [name, minimum, maximum, value] :
+         {std::tuple{"zep_dpi_trackBar", 0, 290, 1}, std::tuple{"zep_polling_rate_trackBar", -2, 3, 0},
+          std::tuple{"zep_debounce_trackBar", 0, 4, 0}}) {
+        row(name, "minimum", minimum);
+        row(name, "maximum", maximum);
+        row(name, "value", value);
+        row(name, "singleStep", 0);
+        row(name, "pageStep", 0);
+        row(name, "orientation", int(Qt::Horizontal));
+        row(name, "tickPosition", int(QSlider::NoTicks));
+        row(name, "focusPolicy", int(Qt::NoFocus));
+    }
+    row("zep_battery_progressBar", "minimum", 0);
+    row("zep_battery_progressBar", "maximum", 100);
+    row("zep_battery_progressBar", "value", 60);
+    row("zep_led_state_checkBox", "checked", true);
+    row("zep_led_static_radioButton", "checked", false);
+    row("zep_led_breath_radioButton", "checked", true);
+    row("zep_liftoff_low_radioButton", "checked", true);
+    row("zep_liftoff_high_radioButton", "checked", false);
+    row("zep_angle_checkBox", "checked", false);
+    row("zep_motion_checkBox", "checked", false);
+    row("zep_dpi_level_combo", "editable", true);
+    row("zep_dpi_level_combo", "currentIndex", -1);
+    row("zep_dpi_level_combo", "currentText", QString());
+    row("zep_dpi_color_btn", "flat", true);
+    for (int n = 1; n <= 7; ++n) row(qPrintable("zep_dpi_btn_" + QString::number(n)), "flat", false);
+    for (const char* picture : {"pictureBox1", "pictureBox2", "pictureBox3"}) {
+        row(picture, "scaledContents", true);
+        row(picture, "focusPolicy", int(Qt::NoFocus));
+    }
+}
+
+void LayoutTest::first_states() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+    QWidget* widget = window->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    const QVariant actual = widget->property(property.constData());
+    QVERIFY2(actual.isValid(), property.constData());
+    if (actual.metaType().flags() & QMetaType::IsEnumeration)
+        QCOMPARE(actual.toInt(), expected.toInt());
+    else
+        QCOMPARE(actual, expected);
+}
+
+void LayoutTest::level_count_choices() {
+    auto* combo = control<QComboBox>("zep_dpi_level_combo");
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    QCOMPARE(items, (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    QVERIFY(combo->lineEdit() != nullptr);
+    QCOMPARE(combo->lineEdit()->text(), QString());
+}
+
+void LayoutTest::fonts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    for (const char* name : {"label1", "label2", "label3", "label4", "label5", "label6"})
+        QTest::newRow(name) << QString::fromLatin1(name) << QStringLiteral("微软雅黑") << 12;
+    QTest::newRow("zep_charging_label")
+        << QStringLiteral("zep_charging_label") << QStringLiteral("宋体") << 13;
+    QTest::newRow("mousename") << QStringLiteral("mousename") << QStringLiteral("宋体") << 20;
+    // Everything else keeps the default interface font.
+    for (const char* name :
+         {"refresh_btn", "groupBox1", "zep_key_btn_1", "label14", "zep_dpi_btn_3", "label7"})
+        QTest::newRow(name) << QString::fromLatin1(name) << QString() << 0;
+}
+
+void LayoutTest::fonts() {
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    auto* widget = window->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    const QFont font = widget->font();
+    if (family.isEmpty()) {
+        QCOMPARE(font, QApplication::font());
+        return;
+    }
+    QCOMPARE(font.families().value(0), family);
+    QCOMPARE(font.pointSize(), points);
+    QCOMPARE(font.weight(), QFont::Normal);
+    QVERIFY(!font.italic());
+    // The family may be missing here; what the label shows must still be drawn.
+    auto* label = qobject_cast<QLabel*>(widget);
+    QVERIFY2(renders(label->text(), font), qPrintable(label->text()));
+}
+
+void LayoutTest::charging_mark_is_goldenrod() {
+    auto* label = control<QLabel>("zep_charging_label");
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(218, 165, 32));
+    QCOMPARE(label->foregroundRole(), QPalette::WindowText);
+}
+
+void LayoutTest::colour_swatch_is_flat_light_steel_blue() {
+    auto* swatch = control<QPushButton>("zep_dpi_color_btn");
+    const QColor light_steel_blue(176, 196, 222);
+    QCOMPARE(button_colour(swatch), light_steel_blue);
+    QVERIFY(swatch->isFlat());
+    // Border width 0: the colour reaches the edges.
+    const QImage image = swatch->grab().toImage();
+    for (QPoint at : {QPoint(image.width() / 2, image.height() / 2), QPoint(0, image.height() / 2),
+                      QPoint(image.width() / 2, 0), QPoint(image.width() - 1, image.height() - 1)})
+        QCOMPARE(image.pixelColor(at), light_steel_blue);
+
+    set_button_colour(swatch, QColor(10, 200, 30));
+    QCOMPARE(button_colour(swatch), QColor(10, 200, 30));
+    QCOMPARE(swatch->grab().toImage().pixelColor(image.width() / 2, image.height() / 2), QColor(10, 200, 30));
+}
+
+void LayoutTest::flat_level_button_shows_an_orange_border() {
+    const QColor orange(255, 128, 0);
+    const auto border_pixels = [](QPushButton* button) {
+        const QImage image = button->grab().toImage();
+        return QList<QColor>{image.pixelColor(image.width() / 2, 0), image.pixelColor(0, image.height() / 2),
+                             image.pixelColor(image.width() / 2, image.height() - 1),
+                             image.pixelColor(image.width() - 1, image.height() / 2)};
+    };
+    for (int n = 1; n <= 7; ++n) {
+        auto* button = window->findChild<QPushButton*>(QStringLiteral("zep_dpi_btn_%1").arg(n));
+        for (const QColor& pixel : border_pixels(button)) QVERIFY(pixel != orange);
+        button->setFlat(true);
+        for (const QColor& pixel : border_pixels(button)) QCOMPARE(pixel, orange);
+        button->setFlat(false);
+        for (const QColor& pixel : border_pixels(button)) QVERIFY(pixel != orange);
+    }
+    // The swatch is flat without a border.
+    for (const QColor& pixel : border_pixels(control<QPushButton>("zep_dpi_color_btn")))
+        QVERIFY(pixel != orange);
+}
+
+void LayoutTest::pictures_stretch_their_images() {
+    for (const auto& [name, width, height] :
+         {std::tuple{"pictureBox1", 1400, 1100}, std::tuple{"pictureBox2", 400, 400},
+          std::tuple{"pictureBox3", 400, 400}}) {
+        auto* picture = control<QLabel>(name);
+        QVERIFY2(!picture->pixmap().isNull(), name);
+        QCOMPARE(picture->pixmap().size(), QSize(width, height));
+        QVERIFY(picture->hasScaledContents());
+    }
+}
+
+void LayoutTest::stacking_front_to_back() {
+    QStringList back_to_front;
+    for (QObject* child : window->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget != nullptr && !widget->isWindow()) back_to_front << widget->objectName();
+    }
+    const QStringList front_to_back{"refresh_btn", "mousename",  "zep_reset_button", "groupBox3",
+                                    "groupBox2",   "zep_status", "groupBox1",        "pictureBox1",
+                                    "pictureBox3", "pictureBox2"};
+    QStringList expected = front_to_back;
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(back_to_front, expected);
+}
+
+void LayoutTest::status_bar_holds_one_bracket_label() {
+    auto* status = control<QStatusBar>("zep_status");
+    QVERIFY(status);
+    QCOMPARE(status->parentWidget(), window.get());
+    const QList<QLabel*> labels = status->findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->objectName(), QStringLiteral("zep_status_label_1"));
+    QCOMPARE(labels.first()->text(), QStringLiteral("[   ]"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(labels.first()->isVisible());
+    QCOMPARE(status->geometry(),
+             QRect(0, window->height() - status->height(), window->width(), status->height()));
+    QCOMPARE(status->height(), window->scaled(0, 0, 0, 22).height());
+}
+
+void LayoutTest::key_menu_top_level_items() {
+    QMenu* menu = window->zep_key_menu;
+    QVERIFY(menu);
+    QCOMPARE(menu->objectName(), QStringLiteral("zep_key_menu"));
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(
+        names_of(items),
+        (QStringList{"Left_ToolStripMenuItem", "Right_ToolStripMenuItem", "Middle_ToolStripMenuItem",
+                     "Backward_ToolStripMenuItem", "Forward_ToolStripMenuItem", "Rollup_ToolStripMenuItem",
+                     "Rolldown_ToolStripMenuItem", "Disable_ToolStripMenuItem", "DPI_ToolStripMenuItem",
+                     "Media_ToolStripMenuItem", "PR_add_ToolStripMenuItem"}));
+    QCOMPARE(texts_of(items),
+             (QStringList{"Left Key", "Right Key", "Middle Key", "Backward", "Forward", "Roll Up",
+                          "Roll Down", "Disable", "DPI", "Media", "Polling Rate"}));
+    for (int i = 0; i < 8; ++i) QCOMPARE(items[i]->menu(), nullptr);
+    QCOMPARE(items[8]->menu(), window->DPI_ToolStripMenuItem);
+    QCOMPARE(items[9]->menu(), window->Media_ToolStripMenuItem);
+    QCOMPARE(items[10]->menu(), window->PR_add_ToolStripMenuItem);
+    for (QMenu* sub_menu :
+         {window->DPI_ToolStripMenuItem, window->Media_ToolStripMenuItem, window->PR_add_ToolStripMenuItem}) {
+        QVERIFY(sub_menu);
+        QCOMPARE(sub_menu->objectName(), sub_menu->menuAction()->objectName());
+        QCOMPARE(sub_menu->title(), sub_menu->menuAction()->text());
+        for (QAction* leaf : sub_menu->actions()) QCOMPARE(leaf->menu(), nullptr);
+    }
+}
+
+void LayoutTest::key_menu_leaves_in_leaf_order() {
+    const QStringList names{"Left_ToolStripMenuItem",
+                            "Right_ToolStripMenuItem",
+                            "Middle_ToolStripMenuItem",
+                            "Backward_ToolStripMenuItem",
+                            "Forward_ToolStripMenuItem",
+                            "Rollup_ToolStripMenuItem",
+                            "Rolldown_ToolStripMenuItem",
+                            "Disable_ToolStripMenuItem",
+                            "DPIadd_ToolStripMenuItem",
+                            "DPIsub_ToolStripMenuItem",
+                            "DPIloop_ToolStripMenuItem",
+                            "Player_ToolStripMenuItem",
+                            "Pause_ToolStripMenuItem",
+                            "Previous_ToolStripMenuItem",
+                            "Next_ToolStripMenuItem",
+                            "Stop_ToolStripMenuItem",
+                            "Mute_ToolStripMenuItem",
+                            "Volumeadd_ToolStripMenuItem",
+                            "Volumesub_ToolStripMenuItem",
+                            "Mail_ToolStripMenuItem",
+                            "Calculator_ToolStripMenuItem",
+                            "Explorer_ToolStripMenuItem",
+                            "Home_ToolStripMenuItem",
+                            "pollingRate_Add_ToolStripMenuItem",
+                            "pollingRate_Sub_ToolStripMenuItem",
+                            "pollingRate_Loop_ToolStripMenuItem"};
+    const QStringList texts{"Left Key",      "Right Key",
+                            "Middle Key",    "Backward",
+                            "Forward",       "Roll Up",
+                            "Roll Down",     "Disable",
+                            "DPI+",          "DPI-",
+                            "DPI Loop",      "Player",
+                            "Play/Pause",    "Previous Song",
+                            "Next Song",     "Stop",
+                            "Mute",          "Volume+",
+                            "Volume-",       "Mail",
+                            "Calculator",    "Explorer",
+                            "Home Page",     "Polling Rate+",
+                            "Polling Rate-", "Polling Rate Loop"};
+    QList<QAction*> leaves;
+    for (QAction* item : window->zep_key_menu->actions()) {
+        if (item->menu() != nullptr)
+            leaves << item->menu()->actions();
+        else
+            leaves << item;
+    }
+    QCOMPARE(names_of(leaves), names);
+    QCOMPARE(texts_of(leaves), texts);
+    // Each name belongs to exactly one action.
+    for (const QString& name : names) QCOMPARE(window->components->findChildren<QAction*>(name).size(), 1);
+    QCOMPARE(window->zep_key_ToolStripMenuItems, leaves);
+}
+
+void LayoutTest::components_hold_the_menu_and_the_chooser() {
+    QVERIFY(window->components);
+    QVERIFY(!window->components->isVisible());
+    QVERIFY(owned_by(window->zep_key_menu, window->components.get()));
+    for (QAction* leaf : window->zep_key_ToolStripMenuItems)
+        QVERIFY(owned_by(leaf, window->components.get()));
+    QVERIFY(!window->zep_key_menu->isVisible());
+    QColorDialog* chooser = window->zep_dpi_color_dialog;
+    QVERIFY(chooser);
+    QCOMPARE(chooser->objectName(), QStringLiteral("zep_dpi_color_dialog"));
+    QVERIFY(owned_by(chooser, window->components.get()));
+    QVERIFY(!chooser->isVisible());
+    QCOMPARE(chooser->currentColor(), QColor(Qt::black));
+}
+
+void LayoutTest::resizing_moves_only_the_status_bar_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("larger") << QSize(1200, 1000);
+    QTest::newRow("smaller") << QSize(500, 400);
+    QTest::newRow("wider only") << QSize(1300, 0);
+    QTest::newRow("taller only") << QSize(0, 1100);
+}
+
+void LayoutTest::resizing_moves_only_the_status_bar() {
+    QFETCH(QSize, size);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QStatusBar* status = window->zep_status;
+    QHash<QWidget*, QRect> before;
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (widget != status && !status->isAncestorOf(widget) && !widget->isWindow())
+            before.insert(widget, widget->geometry());
+    const int status_height = status->height();
+
+    window->resize(size.width() > 0 ? size.width() : window->width(),
+                   size.height() > 0 ? size.height() : window->height());
+    QApplication::processEvents();
+
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(it.key()->geometry() == it.value(), qPrintable(it.key()->objectName()));
+    QCOMPARE(status->geometry(), QRect(0, window->height() - status_height, window->width(), status_height));
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("[   ]"));
+}
+
+void LayoutTest::layout_scales_with_the_default_font_data() {
+    QTest::addColumn<int>("pixels");  // the default font's size; 0 keeps it
+    QTest::newRow("default font") << 0;
+    QTest::newRow("larger font") << 22;
+    QTest::newRow("smaller font") << 9;
+}
+
+void LayoutTest::layout_scales_with_the_default_font() {
+    QFETCH(int, pixels);
+    if (pixels > 0) {
+        QFont font = QApplication::font();
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+    }
+    window = make_window(script);
+    const QFontMetrics cell(QApplication::font());
+    const double scale_x = cell.averageCharWidth() / 6.0;
+    const double scale_y = cell.height() / 12.0;
+    if (pixels == 22) QVERIFY(scale_x > 1.5 && scale_y > 1.5);
+    const auto expected = [&](int x, int y, int width, int height) {
+        return QRect(qRound(x * scale_x), qRound(y * scale_y), qRound(width * scale_x),
+                     qRound(height * scale_y));
+    };
+    QCOMPARE(window->scaled(850, 651, 75, 23), expected(850, 651, 75, 23));
+    QCOMPARE(window->size(), expected(0, 0, 944, 733).size());
+    QCOMPARE(control("refresh_btn")->geometry(), expected(850, 651, 75, 23));
+    QCOMPARE(control("groupBox1")->geometry(), expected(125, 480, 634, 222));
+    QCOMPARE(control("zep_dpi_btn_7")->geometry(), expected(33 + 81 * 6, 128, 75, 23));
+    QCOMPARE(control("zep_key_btn_6")->geometry(), expected(62, 255, 139, 25));
+    QCOMPARE(control("zep_dpi_trackBar")->geometry(), expected(133, 167, 375, 45));
+    QCOMPARE(control("pictureBox1")->geometry(), expected(219, 69, 467, 387));
+    QCOMPARE(control("label12")->pos(), expected(21, 171, 0, 0).topLeft());
+    QCOMPARE(control("zep_charging_label")->pos(), expected(272, 168, 0, 0).topLeft());
+}
+
+QTEST_MAIN(LayoutTest)
+#include "test_layout.moc"
