@@ -7,6 +7,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev libhidapi-dev libgtest-dev
     xvfb xauth xdotool python3 python3-xlib fonts-noto-cjk
+    fonts-dejavu-core fonts-urw-base35
 )
 
 missing=()

@@ -35,21 +35,25 @@ const QColor flat_level_border(255, 128, 0);
 const QColor swatch_first_colour(176, 196, 222);  // light steel blue
 const QColor charging_colour(218, 165, 32);       // goldenrod
 
-// The layout names the Chinese interface fonts of Windows; elsewhere the Noto
-// CJK faces carry the same circled numbers, and DejaVu Sans the lightning sign.
-QFont ui_font(const QString& family, const QString& fallback, int points) {
+// The layout names Chinese interface fonts that other systems lack. There the
+// Noto CJK faces carry the circled numbers and DejaVu Sans the lightning sign;
+// Nimbus Roman sets Latin text narrow enough for the longest model name to fit
+// the name label's fixed box.
+QFont ui_font(const QStringList& families, int points) {
     QFont font;
-    font.setFamilies({family, fallback, QStringLiteral("DejaVu Sans")});
+    font.setFamilies(families + QStringList{QStringLiteral("DejaVu Sans")});
     font.setPointSize(points);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     return font;
 }
 QFont sans_font(int points) {
-    return ui_font(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"), points);
+    return ui_font({QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC")}, points);
 }
 QFont serif_font(int points) {
-    return ui_font(QStringLiteral("宋体"), QStringLiteral("Noto Serif CJK SC"), points);
+    return ui_font(
+        {QStringLiteral("宋体"), QStringLiteral("Nimbus Roman"), QStringLiteral("Noto Serif CJK SC")},
+        points);
 }
 
 template <typename Widget, typename... Args>

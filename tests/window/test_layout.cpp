@@ -21,6 +21,7 @@
 #include "button_colour.h"
 #include "track_bar.h"
 #include "window_fixture.h"
+#include "zep_models.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ private slots:
     void level_count_choices();
     void fonts_data();
     void fonts();
+    void every_model_name_fits_the_name_label();
     void charging_mark_is_goldenrod();
     void colour_swatch_is_flat_light_steel_blue();
     void flat_level_button_shows_an_orange_border();
@@ -332,6 +334,17 @@ void LayoutTest::fonts() {
     // The family may be missing here; what the label shows must still be drawn.
     auto* label = qobject_cast<QLabel*>(widget);
     QVERIFY2(renders(label->text(), font), qPrintable(label->text()));
+}
+
+void LayoutTest::every_model_name_fits_the_name_label() {
+    auto* name_label = control<QLabel>("mousename");
+    QCOMPARE(name_label->alignment(), Qt::AlignCenter);
+    const QFontMetrics metrics(name_label->font());
+    for (const zep_model_info& model : ZEP_MODELS) {
+        const QString name = QString::fromUtf8(model.name.data(), qsizetype(model.name.size()));
+        QVERIFY2(metrics.horizontalAdvance(name) <= name_label->width(), qPrintable(name));
+        QVERIFY2(renders(name, name_label->font()), qPrintable(name));
+    }
 }
 
 void LayoutTest::charging_mark_is_goldenrod() {
