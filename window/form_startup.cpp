@@ -56,6 +56,10 @@ FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
 }
 
 FormZEP::~FormZEP() {
+    // The toolkit's teardown hides the window, and a control that loses focus
+    // may still signal; no handler may run on a half-destroyed window or after
+    // the device link is closed.
+    for (QObject* control : findChildren<QObject*>()) QObject::disconnect(control, nullptr, this, nullptr);
     // The menu and the colour chooser go before the device link closes.
     components.reset();
     zep_exit();
