@@ -58,7 +58,7 @@ private slots:
     void init() { reset_world(); }
 
     void lists_follow_the_window_order();
-    void only_menu_leaves_run_the_assignment_handler();
+    void each_leaf_runs_the_assignment_once();
 
     void first_load_and_its_write_backs_data();
     void first_load_and_its_write_backs();
@@ -110,24 +110,26 @@ void StartupTest::lists_follow_the_window_order() {
     QVERIFY(window->device_found());
 }
 
-void StartupTest::only_menu_leaves_run_the_assignment_handler() {
+void StartupTest::each_leaf_runs_the_assignment_once() {
     const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
     ScriptedSeams script;
     const auto window = make_window(script);
     virtual_mouse::clear_log();
 
-    // The sub-menu headers only open their menus: no button-map write.
-    for (QMenu* sub_menu :
-         {window->DPI_ToolStripMenuItem, window->Media_ToolStripMenuItem, window->PR_add_ToolStripMenuItem}) {
-        sub_menu->menuAction()->trigger();
-    }
-    QVERIFY(sent_with_code(0x04).empty());
-
-    // A leaf assigns its function to the button whose menu was opened last.
+    // Slot 1 can take every function: slot 0 keeps "Left Key".
     window->which_btn_clicked = 1;
-    window->zep_key_ToolStripMenuItems[10]->trigger();  // "DPI Loop"
-    QCOMPARE(sent_with_code(0x04).size(), std::size_t{1});
-    QCOMPARE(virtual_mouse::settings(id).keys[1].func, 11);
+    QList<int> assigned;
+    for (QAction* leaf : window->zep_key_ToolStripMenuItems) {
+        leaf->trigger();
+        assigned << virtual_mouse::settings(id).keys[1].func;
+    }
+
+    QCOMPARE(sent_with_code(0x04).size(), std::size_t{26});
+    QList<int> expected;
+    for (int value = 1; value <= 23; ++value) expected << value;
+    expected << 27 << 28 << 29;
+    QCOMPARE(assigned, expected);
+    QVERIFY(script.messages.isEmpty());
 }
 
 void StartupTest::first_load_and_its_write_backs_data() {
