@@ -27,6 +27,9 @@ bool TrackBar::on_thumb(QPoint point) const {
 }
 
 void TrackBar::mousePressEvent(QMouseEvent* event) {
+    // The first button down starts a new press, even if the release of an
+    // earlier one never arrived.
+    if (event->buttons() == event->button()) holding_mouse = dragging = false;
     // Some styles jump the thumb to a click on the groove; only a left press
     // on the thumb itself reaches the slider's own handling.
     if (!holding_mouse && event->button() == Qt::LeftButton && on_thumb(event->position().toPoint())) {

@@ -39,6 +39,7 @@ private slots:
     void a_drag_moves_it_through_each_value();
     void a_click_on_the_thumb_ends_the_capture_without_moving();
     void a_release_without_a_press_is_not_a_capture();
+    void a_lost_release_does_not_lock_the_thumb();
     void the_thumb_lies_where_the_value_puts_it();
 
 private:
@@ -186,6 +187,19 @@ void TrackBarTest::a_release_without_a_press_is_not_a_capture() {
     QSignalSpy captures(slider.get(), &TrackBar::mouseCaptureChanged);
     QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, slider->thumb_centre_at(100));
     QCOMPARE(captures.count(), 0);
+}
+
+void TrackBarTest::a_lost_release_does_not_lock_the_thumb() {
+    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, slider->thumb_centre_at(250));
+    // The release goes elsewhere, say to a window that grabbed the mouse.
+    QWidget elsewhere;
+    QTest::mouseRelease(&elsewhere, Qt::LeftButton);
+    QSignalSpy captures(slider.get(), &TrackBar::mouseCaptureChanged);
+    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, slider->thumb_centre_at(100));
+    QTest::mouseMove(slider.get(), slider->thumb_centre_at(140));
+    QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, slider->thumb_centre_at(140));
+    QCOMPARE(slider->value(), 140);
+    QCOMPARE(captures.count(), 1);
 }
 
 void TrackBarTest::the_thumb_lies_where_the_value_puts_it() {
