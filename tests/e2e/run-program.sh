@@ -18,7 +18,7 @@ library=$(realpath "$2")
 # display that never comes up.
 if [ -z "${TORVALE_E2E_DISPLAY:-}" ]; then
     export TORVALE_E2E_DISPLAY=1
-    exec timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program" "$library"
+    exec timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$program" "$library"
 fi
 
 title="Torvale v1.0.14.1"
