@@ -19,6 +19,12 @@ supported_mouse_attached() {
     return 1
 }
 
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+    echo "Run it from a desktop session." >&2
+    exit 1
+fi
+
 if supported_mouse_attached; then
     exec "$program"
 fi
