@@ -1,7 +1,6 @@
 // The DPI panel driven as a user drives it: clicks on the level buttons, drags
 // and clicks on the slider, picks in the level list, the colour chooser; and
 // what the mouse receives for each.
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,12 +8,10 @@
 #include <QtTest>
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "button_colour.h"
 #include "track_bar.h"
 #include "window_fixture.h"
-#include "zep_models.h"
 
 namespace {
 
@@ -45,22 +42,6 @@ std::vector<DpiWrite> dpi_writes() {
     return writes;
 }
 
-// Every request the window tried to send, the ones whose send failed included.
-std::vector<virtual_mouse::Report> attempted_requests() {
-    std::vector<virtual_mouse::Report> requests;
-    for (const virtual_mouse::LogEntry& entry : virtual_mouse::log()) {
-        if (entry.kind == virtual_mouse::LogEntry::Kind::send) requests.push_back(entry.report);
-    }
-    return requests;
-}
-
-std::uint16_t cable_product(int model) {
-    for (const zep_probe_row& row : ZEP_PROBE_LIST) {
-        if (row.model == model && !row.wireless) return row.product_id;
-    }
-    return 0;
-}
-
 // The DPI value a slider position stands for: steps of 50, then of 100.
 int dpi_at(int position) {
     return position <= 200 ? position * 50 : (position - 100) * 100;
@@ -70,38 +51,12 @@ QColor opaque(std::uint32_t rgb) {
     return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | rgb));
 }
 
-// Picks an entry of the combo box's list with the keyboard, as a user does.
-void pick_from_list(QComboBox* combo, const QString& text) {
-    const int row = combo->findText(text);
-    QVERIFY(row >= 0);
-    combo->showPopup();
-    QAbstractItemView* list = combo->view();
-    QTRY_VERIFY(list->isVisible());
-    QTest::keyClick(list, Qt::Key_Home);
-    for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
-    QTest::keyClick(list, Qt::Key_Return);
-    QTRY_VERIFY(!list->isVisible());
-}
-
 }  // namespace
 
-class DpiPanelTest : public QObject {
+class DpiPanelTest : public QObject, private WindowUnderTest {
     Q_OBJECT
 
 private:
-    ScriptedSeams script;
-    std::unique_ptr<FormZEP> window;
-    virtual_mouse::DeviceId mouse = -1;
-
-    // Plugs a mouse of the model with these settings, opens the window on it
-    // and forgets the start-up exchanges.
-    void start(int model, const virtual_mouse::Settings& settings) {
-        mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, cable_product(model), settings);
-        window = make_window(script);
-        QVERIFY(window->device_found());
-        virtual_mouse::clear_log();
-    }
-
     QPushButton* level_button(int level) const { return window->zep_dpi_btns[level - 1]; }
 
     QStringList level_texts() const {
@@ -139,7 +94,7 @@ private slots:
 
     void drag_writes_once_at_the_end() {
         virtual_mouse::Settings settings = levels(4, 1);
-        start(0, settings);
+        open_window(zep_cable, settings);
         TrackBar* slider = window->zep_dpi_trackBar;
         QCOMPARE(slider->value(), 8);
 
@@ -201,7 +156,7 @@ private slots:
         QFETCH(QString, end_label);
         QFETCH(int, high_byte);
         QFETCH(int, low_byte);
-        start(model, levels(4, 2));
+        open_window(cable_product(model), levels(4, 2));
         QCOMPARE(window->zep_dpi_trackBar->value(), 16);
         QCOMPARE(window->zep_dpi_max_label->text(), end_label);
 
@@ -243,7 +198,7 @@ private slots:
         settings.dpi[1] = static_cast<std::uint16_t>(dpi);
         // A model 1 mouse whose first presentation writes nothing back, so
         // that it is presented once.
-        start(1, settings);
+        open_window(vanta_4k_cable, settings);
         if (before == "drag") drag_slider(window->zep_dpi_trackBar, {16, 20});
         if (before == "level 3") QTest::mouseClick(level_button(3), Qt::LeftButton);
         if (before == "level 1") QTest::mouseClick(level_button(1), Qt::LeftButton);
@@ -281,7 +236,7 @@ private slots:
         QFETCH(int, clicked);
         QFETCH(bool, written);
         const virtual_mouse::Settings settings = levels(count, current);
-        start(0, settings);
+        open_window(zep_cable, settings);
 
         QTest::mouseClick(level_button(clicked), Qt::LeftButton);
 
@@ -325,7 +280,7 @@ private slots:
         QFETCH(int, new_count);
         QFETCH(int, new_current);
         const virtual_mouse::Settings settings = levels(count, current);
-        start(0, settings);
+        open_window(zep_cable, settings);
         QComboBox* combo = window->zep_dpi_level_combo;
         QCOMPARE(combo->currentText(), QString::number(count));
 
@@ -361,7 +316,7 @@ private slots:
     void typing_a_count_runs_nothing() {
         QFETCH(QString, typed);
         QFETCH(QString, then);
-        start(0, levels(5, 4));
+        open_window(zep_cable, levels(5, 4));
         QComboBox* combo = window->zep_dpi_level_combo;
         QLineEdit* field = combo->lineEdit();
         QVERIFY(field);
@@ -387,7 +342,7 @@ private slots:
 
     void colour_chosen() {
         const virtual_mouse::Settings settings = levels(4, 3);
-        start(0, settings);
+        open_window(zep_cable, settings);
         const QColor chosen(0x12, 0x34, 0x56);
         script.colours = {chosen};
 
@@ -410,7 +365,7 @@ private slots:
     }
 
     void colour_chooser_cancelled() {
-        start(0, levels(4, 3));
+        open_window(zep_cable, levels(4, 3));
         const QColor swatch = button_colour(window->zep_dpi_color_btn);
         const struct_zep_dpi_color before = g_zep_dpi_color;
         script.colours = {std::nullopt};
@@ -427,7 +382,7 @@ private slots:
 
     // The chooser opens on its own last colour, not on the level's.
     void colour_chooser_keeps_its_last_colour() {
-        start(0, levels(4, 2));
+        open_window(zep_cable, levels(4, 2));
         const QColor first(200, 10, 10);
         const QColor second(10, 200, 10);
         script.colours = {first, std::nullopt, second, std::nullopt};
@@ -456,11 +411,8 @@ private slots:
     void level_button_write_fails() {
         QFETCH(QString, fault);
         const virtual_mouse::Settings settings = levels(5, 1);
-        start(0, settings);
-        virtual_mouse::Faults& faults = virtual_mouse::faults(mouse);
-        if (fault == "send") faults.sends_fail = 1;
-        if (fault == "fetch") faults.fetches_fail = 1;
-        if (fault == "status") faults.bad_status = 1;
+        open_window(zep_cable, settings);
+        inject_fault(mouse, fault);
 
         QTest::mouseClick(level_button(4), Qt::LeftButton);
 
@@ -478,7 +430,7 @@ private slots:
     }
 
     void drag_write_fails() {
-        start(0, levels(4, 2));
+        open_window(zep_cable, levels(4, 2));
         virtual_mouse::faults(mouse).sends_fail = 1;
 
         drag_slider(window->zep_dpi_trackBar, {16, 40, 60});
@@ -495,7 +447,7 @@ private slots:
     }
 
     void level_count_write_fails() {
-        start(0, levels(5, 5));
+        open_window(zep_cable, levels(5, 5));
         virtual_mouse::faults(mouse).sends_fail = 1;
 
         pick_from_list(window->zep_dpi_level_combo, "3");
@@ -512,7 +464,7 @@ private slots:
     }
 
     void colour_write_fails() {
-        start(0, levels(4, 1));
+        open_window(zep_cable, levels(4, 1));
         virtual_mouse::faults(mouse).sends_fail = 1;
         const QColor chosen(0xFE, 0x01, 0x80);
         script.colours = {chosen};
@@ -535,7 +487,7 @@ private slots:
     }
     void no_current_level() {
         QFETCH(int, current);
-        start(0, levels(4, current));
+        open_window(zep_cable, levels(4, current));
         const QStringList shown = level_texts();
         script.colours = {QColor(Qt::red)};
 

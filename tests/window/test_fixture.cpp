@@ -20,6 +20,11 @@ private slots:
     void drag_slider_passes_through_each_value_data();
     void drag_slider_passes_through_each_value();
     void click_slider_ends_a_capture_without_moving();
+    void requests_are_described_by_their_length_byte();
+    void attempted_requests_keep_the_failed_sends();
+    void faults_are_injected_by_name_data();
+    void faults_are_injected_by_name();
+    void cable_products_follow_the_probe_list();
 };
 
 void FixtureTest::message_and_question_boxes_follow_the_script() {
@@ -130,6 +135,73 @@ void FixtureTest::click_slider_ends_a_capture_without_moving() {
     QCOMPARE(moved.count(), 0);
     QCOMPARE(captures.count(), 1);
     QCOMPARE(slider.value(), 1);
+}
+
+void FixtureTest::requests_are_described_by_their_length_byte() {
+    virtual_mouse::Report debounce{};
+    debounce[ZEP_OFFSET_LENGTH] = 4;
+    debounce[ZEP_OFFSET_CODE] = 0x05;
+    for (std::size_t i = 0; i < 6; ++i) debounce[ZEP_OFFSET_DATA + i] = static_cast<std::uint8_t>(0xA0 + i);
+    virtual_mouse::Report read{};
+    read[ZEP_OFFSET_CODE] = 0x8F;
+    read[ZEP_OFFSET_DATA] = 0x12;  // past the length: left out
+
+    QCOMPARE(describe(debounce), QStringLiteral("05 A0 A1 A2 A3"));
+    QCOMPARE(describe(read), QStringLiteral("8F"));
+    QCOMPARE(described({debounce, read}), (QStringList{"05 A0 A1 A2 A3", "8F"}));
+    QCOMPARE(described({debounce, read}, 1), QStringList{"8F"});
+    QCOMPARE(described({debounce, read}, 2), QStringList{});
+    QCOMPARE(codes_of({debounce, read}), (QList<int>{0x05, 0x8F}));
+}
+
+void FixtureTest::attempted_requests_keep_the_failed_sends() {
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    QCOMPARE(zep_init()->status, 0);
+    virtual_mouse::clear_log();
+    virtual_mouse::faults(id).sends_fail = 1;
+    std::int32_t polling = 0;
+    QVERIFY(!zep_set_get_polling(true, &polling));
+    QVERIFY(zep_set_get_polling(true, &polling));
+    zep_exit();
+
+    QCOMPARE(codes_of(attempted_requests()), (QList<int>{0x82, 0x82}));
+    QCOMPARE(codes_of(virtual_mouse::sent()), QList<int>{0x82});
+    QCOMPARE(codes_of(sent_with_code(0x82)), QList<int>{0x82});
+    QVERIFY(sent_with_code(0x02).empty());
+}
+
+void FixtureTest::faults_are_injected_by_name_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("sends_fail");
+    QTest::addColumn<int>("fetches_fail");
+    QTest::addColumn<int>("bad_status");
+    QTest::newRow("send") << "send" << 1 << 0 << 0;
+    QTest::newRow("fetch") << "fetch" << 0 << 1 << 0;
+    QTest::newRow("status") << "status" << 0 << 0 << 1;
+    QTest::newRow("send twice") << "send twice" << 2 << 0 << 0;
+}
+
+void FixtureTest::faults_are_injected_by_name() {
+    QFETCH(QString, fault);
+    QFETCH(int, sends_fail);
+    QFETCH(int, fetches_fail);
+    QFETCH(int, bad_status);
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    inject_fault(id, fault);
+    const virtual_mouse::Faults& faults = virtual_mouse::faults(id);
+    QCOMPARE(faults.sends_fail, sends_fail);
+    QCOMPARE(faults.fetches_fail, fetches_fail);
+    QCOMPARE(faults.bad_status, bad_status);
+}
+
+// The named cables are the first one discovery knows for each model.
+void FixtureTest::cable_products_follow_the_probe_list() {
+    QCOMPARE(zep_cable, std::uint16_t{0x0022});
+    QCOMPARE(vanta_4k_cable, std::uint16_t{0x6108});
+    QCOMPARE(vanta_core_cable, std::uint16_t{0x6104});
+    QCOMPARE(strata_core_cable, std::uint16_t{0x6204});
+    QCOMPARE(strata_4k_cable, std::uint16_t{0x6208});
+    QCOMPARE(cable_product(5), std::uint16_t{0});
 }
 
 QTEST_MAIN(FixtureTest)

@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
 
 #include "window_fixture.h"
-#include "zep_models.h"
 
 namespace {
 
@@ -34,22 +32,6 @@ std::array<SlotWrite, 6> decode(const virtual_mouse::Report& report) {
     return groups;
 }
 
-// Every request the window tried to send, the ones whose send failed included.
-std::vector<virtual_mouse::Report> attempted_requests() {
-    std::vector<virtual_mouse::Report> requests;
-    for (const virtual_mouse::LogEntry& entry : virtual_mouse::log()) {
-        if (entry.kind == virtual_mouse::LogEntry::Kind::send) requests.push_back(entry.report);
-    }
-    return requests;
-}
-
-std::uint16_t cable_product(int model) {
-    for (const zep_probe_row& row : ZEP_PROBE_LIST) {
-        if (row.model == model && !row.wireless) return row.product_id;
-    }
-    return 0;
-}
-
 using Functions = std::array<int, 6>;
 
 Functions to_functions(const QList<int>& values) {
@@ -69,21 +51,10 @@ virtual_mouse::Settings with_functions(const Functions& functions) {
 
 }  // namespace
 
-class KeyPanelTest : public QObject {
+class KeyPanelTest : public QObject, private WindowUnderTest {
     Q_OBJECT
 
 private:
-    ScriptedSeams script;
-    std::unique_ptr<FormZEP> window;
-    virtual_mouse::DeviceId mouse = -1;
-
-    void start(int model, const virtual_mouse::Settings& settings) {
-        mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, cable_product(model), settings);
-        window = make_window(script);
-        QVERIFY(window->device_found());
-        virtual_mouse::clear_log();
-    }
-
     QPushButton* button(const QString& name) const { return window->findChild<QPushButton*>(name); }
 
     QAction* leaf(const QString& name) const {
@@ -167,7 +138,7 @@ private slots:
         QFETCH(int, model);
         QFETCH(QString, button);
         QFETCH(int, slot);
-        start(model, virtual_mouse::factory_settings());
+        open_window(cable_product(model));
         QPushButton* key = this->button(button);
         QVERIFY(key && key->isVisible());
 
@@ -189,40 +160,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
         QTest::addColumn<int>("kind");
-        const struct {
-            const char* leaf;
-            const char* text;
-            int value;
-        } rows[] = {
-            {"Left_ToolStripMenuItem", "Left Key", 1},
-            {"Right_ToolStripMenuItem", "Right Key", 2},
-            {"Middle_ToolStripMenuItem", "Middle Key", 3},
-            {"Backward_ToolStripMenuItem", "Backward", 4},
-            {"Forward_ToolStripMenuItem", "Forward", 5},
-            {"Rollup_ToolStripMenuItem", "Roll Up", 6},
-            {"Rolldown_ToolStripMenuItem", "Roll Down", 7},
-            {"Disable_ToolStripMenuItem", "Disable", 8},
-            {"DPIadd_ToolStripMenuItem", "DPI+", 9},
-            {"DPIsub_ToolStripMenuItem", "DPI-", 10},
-            {"DPIloop_ToolStripMenuItem", "DPI Loop", 11},
-            {"Player_ToolStripMenuItem", "Player", 12},
-            {"Pause_ToolStripMenuItem", "Play/Pause", 13},
-            {"Previous_ToolStripMenuItem", "Previous Song", 14},
-            {"Next_ToolStripMenuItem", "Next Song", 15},
-            {"Stop_ToolStripMenuItem", "Stop", 16},
-            {"Mute_ToolStripMenuItem", "Mute", 17},
-            {"Volumeadd_ToolStripMenuItem", "Volume+", 18},
-            {"Volumesub_ToolStripMenuItem", "Volume-", 19},
-            {"Mail_ToolStripMenuItem", "Mail", 20},
-            {"Calculator_ToolStripMenuItem", "Calculator", 21},
-            {"Explorer_ToolStripMenuItem", "Explorer", 22},
-            {"Home_ToolStripMenuItem", "Home Page", 23},
-            {"pollingRate_Add_ToolStripMenuItem", "Polling Rate+", 27},
-            {"pollingRate_Sub_ToolStripMenuItem", "Polling Rate-", 28},
-            {"pollingRate_Loop_ToolStripMenuItem", "Polling Rate Loop", 29},
-        };
-        for (const auto& row : rows) {
-            QTest::newRow(row.text) << row.leaf << row.text << row.value << (row.value <= 23 ? 1 : 2);
+        for (const MenuLeaf& row : key_menu_leaves) {
+            QTest::newRow(row.text) << row.name << row.text << row.value << (row.value <= 23 ? 1 : 2);
         }
     }
     void each_leaf_assigns_its_function() {
@@ -234,7 +173,7 @@ private slots:
         settings.keys[3].param = 0x0102;
         settings.keys[3].param2 = 0x07;
         settings.keys[5].param = 0x0304;
-        start(1, settings);
+        open_window(vanta_4k_cable, settings);
         QStringList expected_captions = captions();
         expected_captions[3] = text;
 
@@ -270,7 +209,7 @@ private slots:
     }
     void sub_menu_headers_run_nothing() {
         QFETCH(QString, header);
-        start(1, virtual_mouse::factory_settings());
+        open_window(vanta_4k_cable);
         const QStringList shown = captions();
         open_menu_from(button("zep_key_btn_3"));
         if (QTest::currentTestFailed()) return;
@@ -328,7 +267,7 @@ private slots:
         QFETCH(QString, leaf);
         QFETCH(bool, refused);
         QFETCH(QList<int>, result);
-        start(model, with_functions(to_functions(functions)));
+        open_window(cable_product(model), with_functions(to_functions(functions)));
         const QStringList shown = captions();
 
         choose(button, leaf);
@@ -349,7 +288,7 @@ private slots:
     }
 
     void left_moved_to_another_button_first() {
-        start(1, with_functions({1, 2, 3, 4, 5, 11}));
+        open_window(vanta_4k_cable, with_functions({1, 2, 3, 4, 5, 11}));
 
         choose("zep_key_btn_5", "Left_ToolStripMenuItem");
         if (QTest::currentTestFailed()) return;
@@ -369,7 +308,7 @@ private slots:
     }
 
     void same_function_is_written_again() {
-        start(1, with_functions({1, 2, 3, 4, 5, 11}));
+        open_window(vanta_4k_cable, with_functions({1, 2, 3, 4, 5, 11}));
 
         choose("zep_key_btn_3", "Middle_ToolStripMenuItem");
         if (QTest::currentTestFailed()) return;
@@ -384,7 +323,7 @@ private slots:
     }
 
     void menu_closed_without_a_choice() {
-        start(1, with_functions({1, 2, 3, 4, 5, 11}));
+        open_window(vanta_4k_cable, with_functions({1, 2, 3, 4, 5, 11}));
         open_menu_from(button("zep_key_btn_3"));
         if (QTest::currentTestFailed()) return;
         QTest::keyClick(window->zep_key_menu, Qt::Key_Escape);
@@ -406,7 +345,7 @@ private slots:
     // The snapshot follows what the mouse answers to the write.
     void mouse_answers_another_function() {
         virtual_mouse::Settings settings = with_functions({1, 2, 3, 4, 5, 11});
-        start(1, settings);
+        open_window(vanta_4k_cable, settings);
         virtual_mouse::faults(mouse).tamper = [](std::uint8_t code, virtual_mouse::Report& answer) {
             if (code == 0x04) answer[5 + 6 * 3] = 5;
         };
@@ -433,13 +372,9 @@ private slots:
     void write_fails() {
         QFETCH(QString, fault);
         QFETCH(int, held);
-        start(1, with_functions({1, 2, 3, 4, 5, 11}));
+        open_window(vanta_4k_cable, with_functions({1, 2, 3, 4, 5, 11}));
         const QStringList shown = captions();
-        virtual_mouse::Faults& faults = virtual_mouse::faults(mouse);
-        if (fault == "send") faults.sends_fail = 1;
-        if (fault == "fetch") faults.fetches_fail = 1;
-        if (fault == "status") faults.bad_status = 1;
-        if (fault == "send twice") faults.sends_fail = 2;
+        inject_fault(mouse, fault);
 
         choose("zep_key_btn_6", "pollingRate_Sub_ToolStripMenuItem");
         if (QTest::currentTestFailed()) return;

@@ -459,45 +459,12 @@ void LayoutTest::key_menu_top_level_items() {
 }
 
 void LayoutTest::key_menu_leaves_in_leaf_order() {
-    const QStringList names{"Left_ToolStripMenuItem",
-                            "Right_ToolStripMenuItem",
-                            "Middle_ToolStripMenuItem",
-                            "Backward_ToolStripMenuItem",
-                            "Forward_ToolStripMenuItem",
-                            "Rollup_ToolStripMenuItem",
-                            "Rolldown_ToolStripMenuItem",
-                            "Disable_ToolStripMenuItem",
-                            "DPIadd_ToolStripMenuItem",
-                            "DPIsub_ToolStripMenuItem",
-                            "DPIloop_ToolStripMenuItem",
-                            "Player_ToolStripMenuItem",
-                            "Pause_ToolStripMenuItem",
-                            "Previous_ToolStripMenuItem",
-                            "Next_ToolStripMenuItem",
-                            "Stop_ToolStripMenuItem",
-                            "Mute_ToolStripMenuItem",
-                            "Volumeadd_ToolStripMenuItem",
-                            "Volumesub_ToolStripMenuItem",
-                            "Mail_ToolStripMenuItem",
-                            "Calculator_ToolStripMenuItem",
-                            "Explorer_ToolStripMenuItem",
-                            "Home_ToolStripMenuItem",
-                            "pollingRate_Add_ToolStripMenuItem",
-                            "pollingRate_Sub_ToolStripMenuItem",
-                            "pollingRate_Loop_ToolStripMenuItem"};
-    const QStringList texts{"Left Key",      "Right Key",
-                            "Middle Key",    "Backward",
-                            "Forward",       "Roll Up",
-                            "Roll Down",     "Disable",
-                            "DPI+",          "DPI-",
-                            "DPI Loop",      "Player",
-                            "Play/Pause",    "Previous Song",
-                            "Next Song",     "Stop",
-                            "Mute",          "Volume+",
-                            "Volume-",       "Mail",
-                            "Calculator",    "Explorer",
-                            "Home Page",     "Polling Rate+",
-                            "Polling Rate-", "Polling Rate Loop"};
+    QStringList names;
+    QStringList texts;
+    for (const MenuLeaf& leaf : key_menu_leaves) {
+        names << leaf.name;
+        texts << leaf.text;
+    }
     QList<QAction*> leaves;
     for (QAction* item : window->zep_key_menu->actions()) {
         if (item->menu() != nullptr)

@@ -14,30 +14,6 @@ namespace {
 using virtual_mouse::Report;
 using virtual_mouse::Settings;
 
-constexpr std::uint16_t zep_cable = 0x0022;       // model 0
-constexpr std::uint16_t vanta_4k_cable = 0x6108;  // model 1
-
-// A request as "code data...", its data bytes as many as its length byte says.
-QString describe(const Report& request) {
-    QStringList bytes{QStringLiteral("%1").arg(request[3], 2, 16, QChar(u'0')).toUpper()};
-    for (int i = 0; i < request[2]; ++i) {
-        bytes << QStringLiteral("%1").arg(request[5 + i], 2, 16, QChar(u'0')).toUpper();
-    }
-    return bytes.join(u' ');
-}
-
-QStringList described(const std::vector<Report>& requests) {
-    QStringList all;
-    for (const Report& request : requests) all << describe(request);
-    return all;
-}
-
-QList<int> codes_of(const std::vector<Report>& requests) {
-    QList<int> codes;
-    for (const Report& request : requests) codes << request[3];
-    return codes;
-}
-
 // The snapshot entry a single-setting control changes.
 std::int32_t snapshot_entry(const QString& name) {
     if (name == "lift_off") return g_zep_lift_off;
@@ -50,7 +26,7 @@ std::int32_t snapshot_entry(const QString& name) {
 
 }  // namespace
 
-class ParametersTest : public QObject {
+class ParametersTest : public QObject, private WindowUnderTest {
     Q_OBJECT
 
 private slots:
@@ -81,27 +57,11 @@ private slots:
     void reset_reloads_the_factory_settings();
     void reset_whose_command_fails_still_reloads();
     void reset_after_which_the_mouse_is_gone();
-
-private:
-    // A mouse of this product with these settings, behind a shown window;
-    // the log then holds only what the test's actions send.
-    void start(std::uint16_t product, const Settings& settings = virtual_mouse::factory_settings());
-
-    virtual_mouse::DeviceId mouse = -1;
-    ScriptedSeams script;
-    std::unique_ptr<FormZEP> window;
 };
 
 void ParametersTest::init() {
     reset_world();
     script = ScriptedSeams{};
-}
-
-void ParametersTest::start(std::uint16_t product, const Settings& settings) {
-    mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product, settings);
-    window = make_window(script);
-    QVERIFY(window->device_found());
-    virtual_mouse::clear_log();
 }
 
 void ParametersTest::polling_drag_writes_once_at_release_data() {
@@ -124,7 +84,7 @@ void ParametersTest::polling_drag_writes_once_at_release() {
     QFETCH(QList<int>, moves);
     QFETCH(int, written);
     QFETCH(QString, label);
-    start(static_cast<std::uint16_t>(product));
+    open_window(static_cast<std::uint16_t>(product));
 
     drag_slider(window->zep_polling_rate_trackBar, moves);
 
@@ -141,7 +101,7 @@ void ParametersTest::polling_drag_writes_once_at_release() {
 }
 
 void ParametersTest::polling_goes_no_lower_than_the_model_allows() {
-    start(zep_cable);
+    open_window(zep_cable);
     QCOMPARE(window->zep_polling_rate_trackBar->minimum(), 0);
 
     // Past the left end the thumb stays at 1000 Hz; the drag still moved it.
@@ -154,7 +114,7 @@ void ParametersTest::polling_goes_no_lower_than_the_model_allows() {
 }
 
 void ParametersTest::slider_click_without_move_writes_nothing() {
-    start(vanta_4k_cable);
+    open_window(vanta_4k_cable);
 
     click_slider(window->zep_polling_rate_trackBar);
     click_slider(window->zep_debounce_trackBar);
@@ -170,7 +130,7 @@ void ParametersTest::slider_click_without_move_writes_nothing() {
 }
 
 void ParametersTest::failed_polling_write_keeps_the_choice() {
-    start(vanta_4k_cable);
+    open_window(vanta_4k_cable);
     virtual_mouse::faults(mouse).sends_fail = 1;
 
     drag_slider(window->zep_polling_rate_trackBar, {-1, -2});
@@ -203,7 +163,7 @@ void ParametersTest::debounce_drag_writes_the_row() {
     QFETCH(QList<int>, moves);
     QFETCH(QString, written);
     QFETCH(QString, label);
-    start(zep_cable);
+    open_window(zep_cable);
 
     drag_slider(window->zep_debounce_trackBar, moves);
 
@@ -215,7 +175,7 @@ void ParametersTest::debounce_drag_writes_the_row() {
 }
 
 void ParametersTest::failed_debounce_write_keeps_the_choice() {
-    start(zep_cable);
+    open_window(zep_cable);
     virtual_mouse::faults(mouse).bad_status = 1;
 
     drag_slider(window->zep_debounce_trackBar, {3, 4});
@@ -255,7 +215,7 @@ void ParametersTest::each_switch_writes_once() {
     QFETCH(QString, written);
     QFETCH(QString, entry);
     QFETCH(int, value);
-    start(vanta_4k_cable);
+    open_window(vanta_4k_cable);
     auto* clicked = window->findChild<QAbstractButton*>(control);
     QVERIFY(clicked);
 
@@ -267,7 +227,7 @@ void ParametersTest::each_switch_writes_once() {
 }
 
 void ParametersTest::check_box_texts_follow_a_successful_write() {
-    start(vanta_4k_cable);
+    open_window(vanta_4k_cable);
 
     QTest::mouseClick(window->zep_angle_checkBox, Qt::LeftButton);
     QTest::mouseClick(window->zep_motion_checkBox, Qt::LeftButton);
@@ -330,7 +290,7 @@ void ParametersTest::failed_switch_shows_error_and_keeps_the_choice() {
     QFETCH(int, value);
     QFETCH(bool, checked);
     QFETCH(QString, text);
-    start(vanta_4k_cable);
+    open_window(vanta_4k_cable);
     auto* clicked = window->findChild<QAbstractButton*>(control);
     QVERIFY(clicked);
     virtual_mouse::faults(mouse).fetches_fail = 1;
@@ -347,7 +307,7 @@ void ParametersTest::failed_switch_shows_error_and_keeps_the_choice() {
 }
 
 void ParametersTest::reset_cancelled_does_nothing() {
-    start(vanta_4k_cable);
+    open_window(vanta_4k_cable);
     script.answers = {false};
 
     QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
@@ -374,7 +334,7 @@ void ParametersTest::reset_reloads_the_factory_settings() {
     changed.polling = 8;
     changed.lift_off = 2;
     changed.debounce = 4;
-    start(static_cast<std::uint16_t>(product), changed);
+    open_window(static_cast<std::uint16_t>(product), changed);
     const struct_zep_init* discovery = ret.get();
     const int opens = virtual_mouse::counters().opens;
     QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
@@ -403,7 +363,7 @@ void ParametersTest::reset_reloads_the_factory_settings() {
 }
 
 void ParametersTest::reset_whose_command_fails_still_reloads() {
-    start(zep_cable);
+    open_window(zep_cable);
     virtual_mouse::faults(mouse).fetches_fail = 1;
 
     QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
@@ -414,7 +374,7 @@ void ParametersTest::reset_whose_command_fails_still_reloads() {
 }
 
 void ParametersTest::reset_after_which_the_mouse_is_gone() {
-    start(vanta_4k_cable);
+    open_window(vanta_4k_cable);
     const struct_zep_init* discovery = ret.get();
     virtual_mouse::faults(mouse).unplug_after = 1;  // gone once the reset command is through
 

@@ -14,22 +14,7 @@
 #include "track_bar.h"
 #include "window_fixture.h"
 
-namespace {
-
 using virtual_mouse::Settings;
-
-constexpr std::uint16_t zep_cable = 0x0022;          // model 0
-constexpr std::uint16_t vanta_4k_cable = 0x6108;     // model 1
-constexpr std::uint16_t vanta_core_cable = 0x6104;   // model 2
-constexpr std::uint16_t strata_core_cable = 0x6204;  // model 3
-constexpr std::uint16_t strata_4k_cable = 0x6208;    // model 4
-
-std::unique_ptr<FormZEP> window_for(std::uint16_t product, const Settings& settings, ScriptedSeams& script) {
-    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product, settings);
-    return make_window(script);
-}
-
-}  // namespace
 
 class PresentationTest : public QObject {
     Q_OBJECT
@@ -399,12 +384,7 @@ void PresentationTest::switches() {
     QFETCH(int, motion);
     QFETCH(int, led_state);
     QFETCH(int, led_effect);
-    Settings settings = virtual_mouse::factory_settings();
-    settings.lift_off = static_cast<std::uint8_t>(lift_off);
-    settings.angle = static_cast<std::uint8_t>(angle);
-    settings.motion = static_cast<std::uint8_t>(motion);
-    settings.led_state = static_cast<std::uint8_t>(led_state);
-    settings.led_effect = static_cast<std::uint8_t>(led_effect);
+    const Settings settings = with_switches(lift_off, angle, motion, led_state, led_effect);
     ScriptedSeams script;
     const auto window = window_for(static_cast<std::uint16_t>(product), settings, script);
 

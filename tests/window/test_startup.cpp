@@ -16,33 +16,8 @@ namespace {
 using virtual_mouse::Report;
 using virtual_mouse::Settings;
 
-constexpr int zep_cable = 0x0022;          // model 0
-constexpr int vanta_4k_cable = 0x6108;     // model 1
-constexpr int strata_core_cable = 0x6204;  // model 3
-
 // The nine reads and the debounce write of a load, in order.
 const QList<int> load_codes{0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x91, 0x88, 0x8F, 0x05};
-
-// A request as "code data...", its data bytes as many as its length byte says.
-QString describe(const Report& request) {
-    QStringList bytes{QStringLiteral("%1").arg(request[3], 2, 16, QChar(u'0')).toUpper()};
-    for (int i = 0; i < request[2]; ++i) {
-        bytes << QStringLiteral("%1").arg(request[5 + i], 2, 16, QChar(u'0')).toUpper();
-    }
-    return bytes.join(u' ');
-}
-
-QList<int> codes_of(const std::vector<Report>& requests) {
-    QList<int> codes;
-    for (const Report& request : requests) codes << request[3];
-    return codes;
-}
-
-QStringList described_from(const std::vector<Report>& requests, std::size_t first) {
-    QStringList described;
-    for (std::size_t i = first; i < requests.size(); ++i) described << describe(requests[i]);
-    return described;
-}
 
 Settings factory() {
     return virtual_mouse::factory_settings();
@@ -79,9 +54,8 @@ private slots:
 };
 
 void StartupTest::lists_follow_the_window_order() {
-    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
     ScriptedSeams script;
-    const auto window = make_window(script);
+    const auto window = window_for(vanta_4k_cable, factory(), script);
 
     const QList<QPushButton*> dpi{window->zep_dpi_btn_1, window->zep_dpi_btn_2, window->zep_dpi_btn_3,
                                   window->zep_dpi_btn_4, window->zep_dpi_btn_5, window->zep_dpi_btn_6,
@@ -93,19 +67,8 @@ void StartupTest::lists_follow_the_window_order() {
 
     QStringList leaves;
     for (const QAction* leaf : window->zep_key_ToolStripMenuItems) leaves << leaf->text();
-    const QStringList expected{"Left Key",      "Right Key",
-                               "Middle Key",    "Backward",
-                               "Forward",       "Roll Up",
-                               "Roll Down",     "Disable",
-                               "DPI+",          "DPI-",
-                               "DPI Loop",      "Player",
-                               "Play/Pause",    "Previous Song",
-                               "Next Song",     "Stop",
-                               "Mute",          "Volume+",
-                               "Volume-",       "Mail",
-                               "Calculator",    "Explorer",
-                               "Home Page",     "Polling Rate+",
-                               "Polling Rate-", "Polling Rate Loop"};
+    QStringList expected;
+    for (const MenuLeaf& leaf : key_menu_leaves) expected << leaf.text;
     QCOMPARE(leaves, expected);
     QVERIFY(window->device_found());
 }
@@ -142,23 +105,27 @@ void StartupTest::first_load_and_its_write_backs_data() {
     QTest::addColumn<QStringList>("written");
 
     QTest::newRow("model 1 as laid out: nothing written")
-        << vanta_4k_cable << 1 << 0 << 0 << 1 << 2 << QStringList{};
-    QTest::newRow("high lift-off") << vanta_4k_cable << 2 << 0 << 0 << 1 << 2 << QStringList{"06 02"};
-    QTest::newRow("angle snapping on") << vanta_4k_cable << 1 << 1 << 0 << 1 << 2 << QStringList{"07 01"};
-    QTest::newRow("LED off") << vanta_4k_cable << 1 << 0 << 0 << 0 << 2 << QStringList{"08 00 02 00 00 00"};
-    QTest::newRow("static effect") << vanta_4k_cable << 1 << 0 << 0 << 1 << 1
+        << int{vanta_4k_cable} << 1 << 0 << 0 << 1 << 2 << QStringList{};
+    QTest::newRow("high lift-off") << int{vanta_4k_cable} << 2 << 0 << 0 << 1 << 2 << QStringList{"06 02"};
+    QTest::newRow("angle snapping on")
+        << int{vanta_4k_cable} << 1 << 1 << 0 << 1 << 2 << QStringList{"07 01"};
+    QTest::newRow("LED off") << int{vanta_4k_cable} << 1 << 0 << 0 << 0 << 2
+                             << QStringList{"08 00 02 00 00 00"};
+    QTest::newRow("static effect") << int{vanta_4k_cable} << 1 << 0 << 0 << 1 << 1
                                    << QStringList{"08 01 01 00 00 00"};
-    QTest::newRow("model 1 motion on") << vanta_4k_cable << 1 << 0 << 1 << 1 << 2 << QStringList{"11 01"};
-    QTest::newRow("model 0 motion forced on") << zep_cable << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
+    QTest::newRow("model 1 motion on")
+        << int{vanta_4k_cable} << 1 << 0 << 1 << 1 << 2 << QStringList{"11 01"};
+    QTest::newRow("model 0 motion forced on")
+        << int{zep_cable} << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
     QTest::newRow("model 0 receiver, motion already on")
         << 0x0021 << 1 << 0 << 1 << 1 << 2 << QStringList{"11 01"};
     QTest::newRow("model 2 receiver") << 0x6103 << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
-    QTest::newRow("model 3 cable") << strata_core_cable << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
+    QTest::newRow("model 3 cable") << int{strata_core_cable} << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
     QTest::newRow("model 4 receiver") << 0x6207 << 1 << 0 << 0 << 1 << 2 << QStringList{"11 01"};
     // Each nested presentation sets off the next step's handler before the
     // outer one goes on; the disabled effect buttons still run theirs.
     QTest::newRow("model 4, everything differs")
-        << 0x6208 << 2 << 1 << 0 << 0 << 1
+        << int{strata_4k_cable} << 2 << 1 << 0 << 0 << 1
         << QStringList{"06 02", "07 01", "11 01", "08 00 01 00 00 00", "08 00 01 00 00 00"};
 }
 
@@ -170,22 +137,15 @@ void StartupTest::first_load_and_its_write_backs() {
     QFETCH(int, led_state);
     QFETCH(int, led_effect);
     QFETCH(QStringList, written);
-    Settings settings = factory();
-    settings.lift_off = static_cast<std::uint8_t>(lift_off);
-    settings.angle = static_cast<std::uint8_t>(angle);
-    settings.motion = static_cast<std::uint8_t>(motion);
-    settings.led_state = static_cast<std::uint8_t>(led_state);
-    settings.led_effect = static_cast<std::uint8_t>(led_effect);
-    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, static_cast<std::uint16_t>(product), settings);
-
+    const Settings settings = with_switches(lift_off, angle, motion, led_state, led_effect);
     ScriptedSeams script;
-    const auto window = make_window(script);
+    const auto window = window_for(static_cast<std::uint16_t>(product), settings, script);
 
     const std::vector<Report> requests = virtual_mouse::sent();
     QVERIFY(requests.size() >= static_cast<std::size_t>(load_codes.size()));
     const std::vector<Report> load(requests.begin(), requests.begin() + load_codes.size());
     QCOMPARE(codes_of(load), load_codes);
-    QCOMPARE(described_from(requests, static_cast<std::size_t>(load_codes.size())), written);
+    QCOMPARE(described(requests, static_cast<std::size_t>(load_codes.size())), written);
     QVERIFY(script.messages.isEmpty());
     QVERIFY(virtual_mouse::protocol_errors().empty());
     QCOMPARE(recorded_pauses(), static_cast<int>(requests.size()));
@@ -217,10 +177,8 @@ void StartupTest::debounce_is_limited_and_written_back() {
     QFETCH(QString, label);
     Settings settings = factory();
     settings.debounce = static_cast<std::uint8_t>(reported);
-    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable, settings);
-
     ScriptedSeams script;
-    const auto window = make_window(script);
+    const auto window = window_for(vanta_4k_cable, settings, script);
 
     const std::vector<Report> writes = sent_with_code(0x05);
     QCOMPARE(writes.size(), std::size_t{1});
@@ -256,9 +214,10 @@ void StartupTest::no_mouse_says_so_and_shows_nothing_data() {
     QTest::addColumn<bool>("open_fails");
 
     QTest::newRow("empty bus") << 0 << 0 << false;
-    QTest::newRow("another maker's device") << 0x1234 << vanta_4k_cable << false;
+    QTest::newRow("another maker's device") << 0x1234 << int{vanta_4k_cable} << false;
     QTest::newRow("unknown product id") << int{virtual_mouse::ZEP_VENDOR} << 0x6109 << false;
-    QTest::newRow("mouse that cannot be opened") << int{virtual_mouse::ZEP_VENDOR} << vanta_4k_cable << true;
+    QTest::newRow("mouse that cannot be opened")
+        << int{virtual_mouse::ZEP_VENDOR} << int{vanta_4k_cable} << true;
 }
 
 void StartupTest::no_mouse_says_so_and_shows_nothing() {
@@ -297,7 +256,7 @@ void StartupTest::refresh_reloads_the_same_mouse() {
     const std::vector<Report> requests = virtual_mouse::sent();
     QCOMPARE(codes_of(requests).mid(0, load_codes.size()), load_codes);
     // The presentation selects "High", which writes lift-off back once.
-    QCOMPARE(described_from(requests, static_cast<std::size_t>(load_codes.size())), QStringList{"06 02"});
+    QCOMPARE(described(requests, static_cast<std::size_t>(load_codes.size())), QStringList{"06 02"});
     QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
     QVERIFY(window->zep_liftoff_high_radioButton->isChecked());
     QVERIFY(script.messages.isEmpty());
@@ -361,9 +320,8 @@ void StartupTest::refresh_presents_another_model() {
 }
 
 void StartupTest::teardown_closes_the_device_link_once() {
-    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
     ScriptedSeams script;
-    auto window = make_window(script);
+    auto window = window_for(vanta_4k_cable, factory(), script);
     const int opens = virtual_mouse::counters().opens;
 
     window->close();

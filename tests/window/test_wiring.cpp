@@ -1,7 +1,6 @@
 // Every event of the window reaches its handler, and only those: driven as a
 // user drives the controls, with a mouse on the virtual bus to receive what
 // the handlers write.
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +16,6 @@
 
 namespace {
 
-constexpr std::uint16_t vanta_4k_cable = 0x6108;  // model 1: every control is enabled
-
 // What shows that a handler ran.
 enum Effect { writes, opens_chooser, opens_menu, asks };
 
@@ -26,19 +23,9 @@ int other_value(const TrackBar* slider) {
     return slider->value() < slider->maximum() ? slider->value() + 1 : slider->value() - 1;
 }
 
-// Opens the list and picks the item with a click, as a user does.
-void pick_from_list(QComboBox* combo, int index) {
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
-    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-    const QPoint item = view->visualRect(view->model()->index(index, 0)).center();
-    QTest::mouseMove(view->viewport(), item);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item);
-}
-
 }  // namespace
 
-class WiringTest : public QObject {
+class WiringTest : public QObject, private WindowUnderTest {
     Q_OBJECT
 
 private slots:
@@ -53,20 +40,13 @@ private slots:
     void each_switch_of_a_radio_pair_runs_its_handler_once();
     void typing_in_the_level_count_runs_nothing();
     void sub_menu_headers_only_open_their_sub_menu();
-
-private:
-    ScriptedSeams script;
-    std::unique_ptr<FormZEP> window;
 };
 
 void WiringTest::init() {
     reset_world();
     script = {};
-    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
-    window = make_window(script);
-    QVERIFY(window->device_found());
+    open_window(vanta_4k_cable);  // model 1: every control is enabled
     QVERIFY(script.messages.isEmpty());
-    virtual_mouse::clear_log();
 }
 
 void WiringTest::each_event_reaches_its_handler_data() {

@@ -1,6 +1,8 @@
 #include "window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QtTest>
 
 #include "track_bar.h"
@@ -14,7 +16,40 @@ void record_pause(int milliseconds) {
     pauses.append(milliseconds);
 }
 
+QString hex_byte(std::uint8_t byte) {
+    return QStringLiteral("%1").arg(byte, 2, 16, QChar(u'0')).toUpper();
+}
+
 }  // namespace
+
+const std::array<MenuLeaf, 26> key_menu_leaves{{
+    {"Left_ToolStripMenuItem", "Left Key", 1},
+    {"Right_ToolStripMenuItem", "Right Key", 2},
+    {"Middle_ToolStripMenuItem", "Middle Key", 3},
+    {"Backward_ToolStripMenuItem", "Backward", 4},
+    {"Forward_ToolStripMenuItem", "Forward", 5},
+    {"Rollup_ToolStripMenuItem", "Roll Up", 6},
+    {"Rolldown_ToolStripMenuItem", "Roll Down", 7},
+    {"Disable_ToolStripMenuItem", "Disable", 8},
+    {"DPIadd_ToolStripMenuItem", "DPI+", 9},
+    {"DPIsub_ToolStripMenuItem", "DPI-", 10},
+    {"DPIloop_ToolStripMenuItem", "DPI Loop", 11},
+    {"Player_ToolStripMenuItem", "Player", 12},
+    {"Pause_ToolStripMenuItem", "Play/Pause", 13},
+    {"Previous_ToolStripMenuItem", "Previous Song", 14},
+    {"Next_ToolStripMenuItem", "Next Song", 15},
+    {"Stop_ToolStripMenuItem", "Stop", 16},
+    {"Mute_ToolStripMenuItem", "Mute", 17},
+    {"Volumeadd_ToolStripMenuItem", "Volume+", 18},
+    {"Volumesub_ToolStripMenuItem", "Volume-", 19},
+    {"Mail_ToolStripMenuItem", "Mail", 20},
+    {"Calculator_ToolStripMenuItem", "Calculator", 21},
+    {"Explorer_ToolStripMenuItem", "Explorer", 22},
+    {"Home_ToolStripMenuItem", "Home Page", 23},
+    {"pollingRate_Add_ToolStripMenuItem", "Polling Rate+", 27},
+    {"pollingRate_Sub_ToolStripMenuItem", "Polling Rate-", 28},
+    {"pollingRate_Loop_ToolStripMenuItem", "Polling Rate Loop", 29},
+}};
 
 WindowSeams ScriptedSeams::seams() {
     return {
@@ -68,11 +103,75 @@ std::unique_ptr<FormZEP> make_window(ScriptedSeams& script) {
     return window;
 }
 
+std::unique_ptr<FormZEP> window_for(std::uint16_t product, const virtual_mouse::Settings& settings,
+                                    ScriptedSeams& script) {
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product, settings);
+    return make_window(script);
+}
+
+void WindowUnderTest::open_window(std::uint16_t product, const virtual_mouse::Settings& settings) {
+    mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product, settings);
+    window = make_window(script);
+    QVERIFY(window->device_found());
+    virtual_mouse::clear_log();
+}
+
+void inject_fault(virtual_mouse::DeviceId mouse, const QString& fault) {
+    virtual_mouse::Faults& faults = virtual_mouse::faults(mouse);
+    if (fault == "send")
+        faults.sends_fail = 1;
+    else if (fault == "fetch")
+        faults.fetches_fail = 1;
+    else if (fault == "status")
+        faults.bad_status = 1;
+    else if (fault == "send twice")
+        faults.sends_fail = 2;
+    else
+        QFAIL(qPrintable("no such fault: " + fault));
+}
+
+virtual_mouse::Settings with_switches(int lift_off, int angle, int motion, int led_state, int led_effect) {
+    virtual_mouse::Settings settings = virtual_mouse::factory_settings();
+    settings.lift_off = static_cast<std::uint8_t>(lift_off);
+    settings.angle = static_cast<std::uint8_t>(angle);
+    settings.motion = static_cast<std::uint8_t>(motion);
+    settings.led_state = static_cast<std::uint8_t>(led_state);
+    settings.led_effect = static_cast<std::uint8_t>(led_effect);
+    return settings;
+}
+
 std::vector<virtual_mouse::Report> sent_with_code(std::uint8_t code) {
     std::vector<virtual_mouse::Report> matching;
     for (const virtual_mouse::Report& request : virtual_mouse::sent())
         if (request[ZEP_OFFSET_CODE] == code) matching.push_back(request);
     return matching;
+}
+
+std::vector<virtual_mouse::Report> attempted_requests() {
+    std::vector<virtual_mouse::Report> requests;
+    for (const virtual_mouse::LogEntry& entry : virtual_mouse::log()) {
+        if (entry.kind == virtual_mouse::LogEntry::Kind::send) requests.push_back(entry.report);
+    }
+    return requests;
+}
+
+QString describe(const virtual_mouse::Report& request) {
+    QStringList bytes{hex_byte(request[ZEP_OFFSET_CODE])};
+    for (std::size_t i = 0; i < request[ZEP_OFFSET_LENGTH]; ++i)
+        bytes << hex_byte(request[ZEP_OFFSET_DATA + i]);
+    return bytes.join(u' ');
+}
+
+QStringList described(const std::vector<virtual_mouse::Report>& requests, std::size_t first) {
+    QStringList all;
+    for (std::size_t i = first; i < requests.size(); ++i) all << describe(requests[i]);
+    return all;
+}
+
+QList<int> codes_of(const std::vector<virtual_mouse::Report>& requests) {
+    QList<int> codes;
+    for (const virtual_mouse::Report& request : requests) codes << request[ZEP_OFFSET_CODE];
+    return codes;
 }
 
 void drag_slider(TrackBar* slider, const QList<int>& values) {
@@ -90,4 +189,21 @@ void click_slider(TrackBar* slider) {
     const QPoint thumb = slider->thumb_centre_at(slider->value());
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, thumb);
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, thumb);
+}
+
+void pick_from_list(QComboBox* combo, int index) {
+    QVERIFY(index >= 0 && index < combo->count());
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QPoint item = list->visualRect(list->model()->index(index, 0)).center();
+    QTest::mouseMove(list->viewport(), item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    QTRY_VERIFY(!list->isVisible());
+}
+
+void pick_from_list(QComboBox* combo, const QString& text) {
+    const int index = combo->findText(text);
+    QVERIFY(index >= 0);
+    pick_from_list(combo, index);
 }

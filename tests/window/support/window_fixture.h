@@ -3,29 +3,58 @@
 // sliders.
 #pragma once
 
-#include "form_zep.h"
-#include "snapshot.h"
-#include "virtual_mouse.h"
-
 #include <QColor>
 #include <QList>
 #include <QPair>
 #include <QStringList>
-
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "form_zep.h"
+#include "snapshot.h"
+#include "virtual_mouse.h"
+#include "zep_models.h"
+
+class QComboBox;
 class TrackBar;
+
+// The first product id discovery takes for a model's cable.
+constexpr std::uint16_t cable_product(int model) {
+    for (const zep_probe_row& row : ZEP_PROBE_LIST) {
+        if (row.model == model && !row.wireless) return row.product_id;
+    }
+    return 0;
+}
+
+inline constexpr std::uint16_t zep_cable = cable_product(0);
+inline constexpr std::uint16_t vanta_4k_cable = cable_product(1);
+inline constexpr std::uint16_t vanta_core_cable = cable_product(2);
+inline constexpr std::uint16_t strata_core_cable = cable_product(3);
+inline constexpr std::uint16_t strata_4k_cable = cable_product(4);
+
+// A leaf of the function menu: its object name, its text and the function
+// value it assigns.
+struct MenuLeaf {
+    const char* name;
+    const char* text;
+    int value;
+};
+
+// Every leaf, in menu order.
+extern const std::array<MenuLeaf, 26> key_menu_leaves;
 
 // Answers the window's dialogs from queues and records what it showed.
 struct ScriptedSeams {
-    QStringList messages;                         // texts of the message boxes, in order
-    QList<QPair<QString, QString>> questions;     // (text, caption) of the question boxes
-    QList<bool> answers;                          // next answers to questions; OK when empty
-    QList<std::optional<QColor>> colours;         // next colour choices; nullopt cancels; cancel when empty
-    QList<int> waits;                             // milliseconds of every wait
-    QList<QColor> chooser_start_colours;          // the chooser's colour each time it opened
+    QStringList messages;                      // texts of the message boxes, in order
+    QList<QPair<QString, QString>> questions;  // (text, caption) of the question boxes
+    QList<bool> answers;                       // next answers to questions; OK when empty
+    QList<std::optional<QColor>> colours;      // next colour choices; nullopt cancels; cancel when empty
+    QList<int> waits;                          // milliseconds of every wait
+    QList<QColor> chooser_start_colours;       // the chooser's colour each time it opened
 
     WindowSeams seams();
 };
@@ -42,12 +71,52 @@ QList<int> recorded_pause_lengths();
 // Builds the window against whatever is plugged into the virtual bus.
 std::unique_ptr<FormZEP> make_window(ScriptedSeams& script);
 
+// Plugs a mouse of this product with these settings and builds the window on it.
+std::unique_ptr<FormZEP> window_for(std::uint16_t product, const virtual_mouse::Settings& settings,
+                                    ScriptedSeams& script);
+
+// For a test class whose functions each drive one window on one mouse.
+struct WindowUnderTest {
+    ScriptedSeams script;
+    std::unique_ptr<FormZEP> window;
+    virtual_mouse::DeviceId mouse = -1;
+
+    // Plugs the mouse, opens the window on it and forgets the start-up
+    // exchanges: the log then holds only what the test's actions send.
+    void open_window(std::uint16_t product,
+                     const virtual_mouse::Settings& settings = virtual_mouse::factory_settings());
+};
+
+// Makes the mouse's next exchanges fail in the named way: "send" (a send
+// fails), "fetch" (an answer is lost), "status" (the mouse refuses) or
+// "send twice" (two sends fail).
+void inject_fault(virtual_mouse::DeviceId mouse, const QString& fault);
+
+// The factory settings with these lift-off, angle snap, motion sync and LED
+// values.
+virtual_mouse::Settings with_switches(int lift_off, int angle, int motion, int led_state, int led_effect);
+
 // The requests that reached the mouse, only those with this command code
 // (read flag included, so 0x83 is a DPI read and 0x03 a DPI write).
 std::vector<virtual_mouse::Report> sent_with_code(std::uint8_t code);
+
+// Every request the window tried to send, the ones whose send failed included.
+std::vector<virtual_mouse::Report> attempted_requests();
+
+// A request as "code data...", its data bytes as many as its length byte says.
+QString describe(const virtual_mouse::Report& request);
+// The requests from the one at first on, each described.
+QStringList described(const std::vector<virtual_mouse::Report>& requests, std::size_t first = 0);
+// The command code of each request.
+QList<int> codes_of(const std::vector<virtual_mouse::Report>& requests);
 
 // A user's mouse on a slider: press on the thumb, move through each value in
 // turn, release. The slider ends on the last value.
 void drag_slider(TrackBar* slider, const QList<int>& values);
 // Press and release on the thumb without moving it.
 void click_slider(TrackBar* slider);
+
+// Opens the combo box's list and clicks an entry, as a user does: the one at
+// this index, or the one with this text.
+void pick_from_list(QComboBox* combo, int index);
+void pick_from_list(QComboBox* combo, const QString& text);
