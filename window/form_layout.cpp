@@ -169,7 +169,8 @@ void build_dpi_group(FormZEP& form, const Builder& make) {
     }
 
     form.label7 = make.automatic<QLabel>("label7", "50", group, {117, 171});
-    form.zep_dpi_trackBar = make.slider("zep_dpi_trackBar", group, {133, 167, 375, 45}, 0, 290, 1);
+    // The left end is 50 DPI, as its label says: position 0 would be 0 DPI.
+    form.zep_dpi_trackBar = make.slider("zep_dpi_trackBar", group, {133, 167, 375, 45}, 1, 290, 1);
     form.zep_dpi_max_label = make.automatic<QLabel>("zep_dpi_max_label", "19000", group, {510, 171});
 }
 

@@ -147,7 +147,8 @@ private slots:
                                      << 0x90;
         QTest::newRow("model 3 top") << 3 << QList<int>{16, 200, 290} << 19000 << "19000" << 0x4A << 0x38;
         QTest::newRow("last fine step") << 0 << QList<int>{16, 100, 200} << 10000 << "19000" << 0x27 << 0x10;
-        QTest::newRow("bottom") << 0 << QList<int>{16, 8, 0} << 0 << "19000" << 0x00 << 0x00;
+        // The left end is labelled 50: the slider offers no position for 0 DPI.
+        QTest::newRow("bottom") << 0 << QList<int>{16, 8, 1} << 50 << "19000" << 0x00 << 0x32;
     }
     void ends_of_the_range() {
         QFETCH(int, model);

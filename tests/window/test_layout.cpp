@@ -246,7 +246,7 @@ void LayoutTest::first_states_data() {
     };
 
     for (const auto& [name, minimum, maximum, value] :
-         {std::tuple{"zep_dpi_trackBar", 0, 290, 1}, std::tuple{"zep_polling_rate_trackBar", -2, 3, 0},
+         {std::tuple{"zep_dpi_trackBar", 1, 290, 1}, std::tuple{"zep_polling_rate_trackBar", -2, 3, 0},
           std::tuple{"zep_debounce_trackBar", 0, 4, 0}}) {
         row(name, "minimum", minimum);
         row(name, "maximum", maximum);

@@ -127,7 +127,7 @@ void PresentationTest::each_model() {
     QCOMPARE(window->zep_key_btn_5->pos(), six_buttons ? window->scaled(62, 209) : window->scaled(63, 164));
     QCOMPARE(window->zep_key_btn_6->pos(), six_buttons ? window->scaled(62, 255) : window->scaled(63, 209));
 
-    QCOMPARE(window->zep_dpi_trackBar->minimum(), 0);
+    QCOMPARE(window->zep_dpi_trackBar->minimum(), 1);
     QCOMPARE(window->zep_dpi_trackBar->maximum(), dpi_maximum);
     QCOMPARE(window->zep_dpi_max_label->text(), dpi_maximum_label);
     QCOMPARE(window->zep_polling_rate_trackBar->minimum(), polling_minimum);
@@ -202,6 +202,8 @@ void PresentationTest::dpi_slider_data() {
     QTest::newRow("above the maximum") << int{vanta_4k_cable} << 26000 << 300 << "20000";
     QTest::newRow("far above the maximum") << int{vanta_4k_cable} << 65535 << 300 << "20000";
     QTest::newRow("off the fine grid") << int{vanta_4k_cable} << 10050 << 200 << "10000";
+    // Below the left end (50) the thumb stays there and the button keeps the mouse's value.
+    QTest::newRow("below the left end") << int{vanta_4k_cable} << 20 << 1 << "20";
     QTest::newRow("off the coarse grid") << int{vanta_4k_cable} << 12345 << 223 << "12300";
     // Where motion sync is forced on, its write presents everything again
     // after the slider moved: the button then shows the mouse's own value.
@@ -225,9 +227,9 @@ void PresentationTest::dpi_slider() {
     QCOMPARE(window->zep_dpi_btn_3->text(), shown);
     QVERIFY(window->zep_dpi_btn_3->isFlat());
     QCOMPARE(button_colour(window->zep_dpi_color_btn), QColor(0x12, 0x34, 0x56));
-    // Presenting moves the slider but writes nothing.
+    // Presenting moves the slider (from its first position, 1) but writes nothing.
     QVERIFY(sent_with_code(0x03).empty());
-    QVERIFY(window->is_dpi_value_changed);
+    QCOMPARE(window->is_dpi_value_changed, position != 1);
 }
 
 void PresentationTest::assignment_texts_data() {
