@@ -92,8 +92,10 @@ std::optional<std::vector<ListedDevice>> parse_devices(std::string_view text, st
             ids = item.substr(0, slash);
             if (style == "marked")
                 device.style = PathStyle::marked;
+            else if (style == "unnumbered")
+                device.style = PathStyle::marked_unnumbered;
             else if (style != "hidraw") {
-                error = quoted(item) + ": path style must be \"marked\" or \"hidraw\"";
+                error = quoted(item) + ": path style must be \"marked\", \"unnumbered\" or \"hidraw\"";
                 return std::nullopt;
             }
         }

@@ -42,6 +42,7 @@ struct Device {
     Settings settings;
     Faults faults;
     bool plugged = true;
+    bool numbered = true;  // entries report their interface number, not -1
 };
 
 // One list handed out by hid_enumerate; the entries point into `paths`.
@@ -196,6 +197,7 @@ DeviceId plug(std::uint16_t vendor_id, std::uint16_t product_id, Settings settin
     settings.macros.reserve(255);
     Device& device = bus.devices.emplace_back(
         Device{vendor_id, product_id, firmware::link_of(vendor_id, product_id), {}, std::move(settings), {}});
+    device.numbered = style != PathStyle::marked_unnumbered;
     for (int i = 0; i < INTERFACES; ++i)
         device.paths[static_cast<std::size_t>(i)] = make_path(device, i, style, bus.next_hidraw++, id);
     std::array<char, 200> line{};
@@ -301,7 +303,9 @@ int init() {
 }
 
 int exit() {
-    ++the_bus().counters.exits;
+    Bus& bus = the_bus();
+    ++bus.counters.exits;
+    bus.counters.handles_open_at_last_exit = static_cast<int>(bus.handles.size());
     trace("exit", "");
     return 0;
 }
@@ -316,16 +320,12 @@ hid_device_info* enumerate(std::uint16_t vendor_id, std::uint16_t product_id) {
             (product_id == 0 || device.product_id == product_id))
             matching.push_back(&device);
     }
-    std::array<char, 40> query{};
-    std::snprintf(query.data(), query.size(), "%04X:%04X %zu", vendor_id, product_id,
-                  matching.size() * INTERFACES);
-    trace("enumerate", query.data());
-    if (matching.empty()) return nullptr;
 
     auto list = std::make_unique<Enumeration>();
     list->paths.reserve(matching.size() * INTERFACES);  // no reallocation: entries point into these
     for (const Device* device : matching) {
         for (int i = 0; i < INTERFACES; ++i) {
+            if (i == COMMAND_INTERFACE && device->faults.hides_interface_2) continue;
             const auto index = static_cast<std::size_t>(i);
             list->paths.push_back(device->paths[index]);
             hid_device_info info{};
@@ -334,11 +334,16 @@ hid_device_info* enumerate(std::uint16_t vendor_id, std::uint16_t product_id) {
             info.release_number = RELEASE_NUMBER;
             info.usage_page = USAGES[index][0];
             info.usage = USAGES[index][1];
-            info.interface_number = i;
+            info.interface_number = device->numbered ? i : -1;
             info.bus_type = HID_API_BUS_USB;
             list->entries.push_back(info);
         }
     }
+    std::array<char, 40> query{};
+    std::snprintf(query.data(), query.size(), "%04X:%04X %zu", vendor_id, product_id, list->entries.size());
+    trace("enumerate", query.data());
+    if (list->entries.empty()) return nullptr;
+
     for (std::size_t k = 0; k < list->entries.size(); ++k) {
         list->entries[k].path = list->paths[k].data();
         list->entries[k].next = k + 1 < list->entries.size() ? &list->entries[k + 1] : nullptr;

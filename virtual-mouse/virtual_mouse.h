@@ -70,8 +70,9 @@ struct Settings {
 Settings factory_settings();
 
 // How device paths look: Linux hidraw paths carry no interface marker,
-// Windows paths carry "mi_0N".
-enum class PathStyle { hidraw, marked };
+// Windows paths carry "mi_0N". Some platforms mark the path but report
+// interface number -1 in the enumeration (marked_unnumbered).
+enum class PathStyle { hidraw, marked, marked_unnumbered };
 
 // Faults to inject, per device. Counters count down with each use.
 struct Faults {
@@ -83,6 +84,7 @@ struct Faults {
     int short_answers = 0;            // next N fetches deliver only
     std::size_t short_length = 8;     //   this many bytes (the rest stays as the caller had it)
     int unplug_after = -1;            // unplugged after N more complete exchanges (-1: never)
+    bool hides_interface_2 = false;   // hid_enumerate lists interfaces 0 and 1 only
     // Changes a stored value before it is answered: a mouse that clamps or
     // rounds what it is sent. Called with the command code (without the read
     // flag) and the answer about to go out; the firmware then keeps the
@@ -92,8 +94,9 @@ struct Faults {
 
 using DeviceId = int;
 
-// Plugs a device in; every device enumerates interfaces 0, 1 and 2, and only
-// interface 2 takes command reports. Devices enumerate in plug order.
+// Plugs a device in; every device enumerates interfaces 0, 1 and 2 (unless
+// hides_interface_2), and only interface 2 takes command reports.
+// Devices enumerate in plug order.
 DeviceId plug(std::uint16_t vendor_id, std::uint16_t product_id, Settings settings = factory_settings(),
               PathStyle style = PathStyle::hidraw);
 void unplug(DeviceId device);
@@ -139,7 +142,8 @@ struct Counters {
     int opens = 0;               // successful hid_open_path calls
     int closes = 0;              // hid_close calls
     int open_handles = 0;
-    int lists_outstanding = 0;  // lists hid_enumerate handed out and nobody freed yet
+    int lists_outstanding = 0;           // lists hid_enumerate handed out and nobody freed yet
+    int handles_open_at_last_exit = -1;  // open handles when hid_exit was last called (-1: never)
 };
 const Counters& counters();
 

@@ -152,6 +152,67 @@ TEST_F(BusTest, PathStylesMixOnOneBus) {
     EXPECT_NE(entries[5].path.find("pid_6108&mi_02"), std::string::npos);
 }
 
+TEST_F(BusTest, UnnumberedEntriesCarryOnlyTheMarker) {
+    const vm::DeviceId device =
+        vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), vm::PathStyle::marked_unnumbered);
+
+    const std::vector<Entry> entries = listed(0, 0);
+    ASSERT_EQ(entries.size(), 3u);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].interface_number, -1);
+        EXPECT_EQ(entries[i].path, vm::path_of(device, static_cast<int>(i)));
+        EXPECT_NE(entries[i].path.find("pid_6108&mi_0" + std::to_string(i) + "#"), std::string::npos);
+    }
+    // The marked entry is the command interface.
+    hid_device* handle = hid_open_path(entries[2].path.c_str());
+    EXPECT_EQ(vm::interface_of(handle), 2);
+    EXPECT_EQ(exchange(handle, report({0, 0, 0x02, 0x82, 0})).answer[1], vm::STATUS_ACCEPTED);
+    EXPECT_TRUE(vm::protocol_errors().empty());
+}
+
+// A device that hides its command interface lists interfaces 0 and 1 only,
+// in every path style; the device after it is listed in full.
+class HiddenCommandInterface : public BusTest, public ::testing::WithParamInterface<vm::PathStyle> {};
+
+TEST_P(HiddenCommandInterface, IsLeftOutOfTheList) {
+    const vm::DeviceId hiding = vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), GetParam());
+    vm::faults(hiding).hides_interface_2 = true;
+    const vm::DeviceId other = vm::plug(vm::ZEP_VENDOR, RECEIVER);
+
+    const std::vector<Entry> entries = listed(0, 0);
+    ASSERT_EQ(entries.size(), 5u);
+    const bool numbered = GetParam() != vm::PathStyle::marked_unnumbered;
+    for (int i = 0; i < 2; ++i) {
+        const Entry& entry = entries[static_cast<std::size_t>(i)];
+        EXPECT_EQ(entry.path, vm::path_of(hiding, i));
+        EXPECT_EQ(entry.interface_number, numbered ? i : -1);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(entries[static_cast<std::size_t>(2 + i)].path, vm::path_of(other, i));
+    EXPECT_EQ(vm::counters().lists_outstanding, 0);
+    // Hidden from the list only: its path still opens.
+    EXPECT_EQ(vm::interface_of(open(hiding)), 2);
+}
+
+TEST_P(HiddenCommandInterface, AloneStillGivesAList) {
+    const vm::DeviceId hiding = vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), GetParam());
+    vm::faults(hiding).hides_interface_2 = true;
+
+    const std::vector<Entry> entries = listed(vm::ZEP_VENDOR, CABLE);
+    ASSERT_EQ(entries.size(), 2u);
+    for (const Entry& entry : entries) EXPECT_EQ(entry.path.find("mi_02"), std::string::npos) << entry.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(PathStyles, HiddenCommandInterface,
+                         ::testing::Values(vm::PathStyle::hidraw, vm::PathStyle::marked,
+                                           vm::PathStyle::marked_unnumbered),
+                         [](const auto& info) {
+                             return std::string(info.param == vm::PathStyle::hidraw   ? "hidraw"
+                                                : info.param == vm::PathStyle::marked ? "marked"
+                                                                                      : "marked_unnumbered");
+                         });
+
 TEST_F(BusTest, UnpluggedDevicesAreNotListed) {
     const vm::DeviceId first = vm::plug(vm::ZEP_VENDOR, CABLE);
     const vm::DeviceId second = vm::plug(vm::ZEP_VENDOR, RECEIVER);

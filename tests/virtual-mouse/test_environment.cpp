@@ -45,6 +45,7 @@ struct Plugged {
     std::uint16_t vendor_id;
     std::uint16_t product_id;
     bool marked;
+    bool numbered = true;
 };
 
 struct DevicesCase {
@@ -67,6 +68,7 @@ TEST_P(EnvironmentDevices, PlugsTheListedDevicesInOrder) {
             EXPECT_EQ(entry->vendor_id, expected.vendor_id);
             EXPECT_EQ(entry->product_id, expected.product_id);
             EXPECT_EQ(std::string(entry->path).starts_with("/dev/hidraw"), !expected.marked) << entry->path;
+            EXPECT_EQ(entry->interface_number, expected.numbered ? i : -1);
         }
     }
     EXPECT_EQ(entry, nullptr);
@@ -80,6 +82,9 @@ const DevicesCase DEVICES[] = {
     {"BlanksLowerCaseAndExplicitStyle",
      " 6104 , 7f3a:6204/hidraw ,6203/marked",
      {{0x7F3A, 0x6104, false}, {0x7F3A, 0x6204, false}, {0x7F3A, 0x6203, true}}},
+    {"UnnumberedPaths",
+     "6107/unnumbered,6108/marked",
+     {{0x7F3A, 0x6107, true, false}, {0x7F3A, 0x6108, true}}},
     {"HexPrefix", "0x6107", {{0x7F3A, 0x6107, false}}},
     {"EmptyItemsSkipped", "6107,,6108,", {{0x7F3A, 0x6107, false}, {0x7F3A, 0x6108, false}}},
     {"Empty", "", {}},

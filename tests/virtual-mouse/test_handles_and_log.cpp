@@ -95,6 +95,24 @@ TEST_F(BusTest, InitAndExitMayRepeat) {
     EXPECT_EQ(vm::counters().exits, 2);
 }
 
+TEST_F(BusTest, ExitRecordsTheHandlesStillOpen) {
+    EXPECT_EQ(vm::counters().handles_open_at_last_exit, -1) << "before any exit";
+    const vm::DeviceId device = vm::plug(vm::ZEP_VENDOR, CABLE);
+    hid_device* first = open(device);
+    hid_device* second = open(device, 0);
+
+    EXPECT_EQ(hid_exit(), 0);
+    EXPECT_EQ(vm::counters().handles_open_at_last_exit, 2);
+    hid_close(first);
+    EXPECT_EQ(vm::counters().handles_open_at_last_exit, 2) << "a close after the exit changes nothing";
+    hid_close(second);
+    EXPECT_EQ(hid_exit(), 0);
+    EXPECT_EQ(vm::counters().handles_open_at_last_exit, 0);
+
+    vm::reset();
+    EXPECT_EQ(vm::counters().handles_open_at_last_exit, -1);
+}
+
 TEST_F(BusTest, ResetEmptiesEverything) {
     hid_device* handle = plug_and_open(CABLE);
     hid_init();
