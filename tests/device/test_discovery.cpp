@@ -148,7 +148,8 @@ TEST_P(LibraryFailure, ReportsModelZeroAndTheCurrentPath) {
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, LibraryFailure, ::testing::Bool());
 
-// Both path styles: the marked entry, or interface 2 where paths carry no marker.
+// Every path style: the marked entry, or interface 2 where paths carry no
+// marker. Unnumbered entries leave the marker as the only guide.
 class InterfaceChoice : public Discovery, public ::testing::WithParamInterface<PathStyle> {};
 
 TEST_P(InterfaceChoice, FirstCommandInterfaceInEnumerationOrderIsOpened) {
@@ -180,10 +181,46 @@ TEST_P(InterfaceChoice, OpenFailureReleasesTheListAndKeepsTheOldHandle) {
     EXPECT_EQ(device_behind_handle(), receiver);
 }
 
-INSTANTIATE_TEST_SUITE_P(PathStyles, InterfaceChoice, ::testing::Values(PathStyle::hidraw, PathStyle::marked),
+// Neither an entry marked "mi_02" nor one numbered 2: nothing is opened,
+// the list is released and the old handle stays.
+TEST_P(InterfaceChoice, NoCommandInterfaceListedOpensNothing) {
+    const virtual_mouse::DeviceId receiver = plug(0x6107);
+    ASSERT_EQ(zep_init()->status, 0);
+    hid_device* open = zep_Handle;
+    const virtual_mouse::Counters before = virtual_mouse::counters();
+
+    const virtual_mouse::DeviceId cable = plug(0x6208, GetParam());
+    virtual_mouse::faults(cable).hides_interface_2 = true;
+    const auto found = zep_init();
+    expect_record(*found, 4, 0, -1);
+    EXPECT_EQ(zep_Handle, open);
+    EXPECT_EQ(virtual_mouse::counters().opens, before.opens);
+    EXPECT_EQ(virtual_mouse::counters().closes, 0);
+    EXPECT_EQ(virtual_mouse::counters().enumerations_freed, before.enumerations_freed + 1);
+    EXPECT_EQ(virtual_mouse::counters().lists_outstanding, 0);
+    is_wireless = true;
+    EXPECT_EQ(device_behind_handle(), receiver);
+}
+
+INSTANTIATE_TEST_SUITE_P(PathStyles, InterfaceChoice,
+                         ::testing::Values(PathStyle::hidraw, PathStyle::marked,
+                                           PathStyle::marked_unnumbered),
                          [](const auto& info) {
-                             return std::string(info.param == PathStyle::hidraw ? "hidraw" : "marked");
+                             return std::string(info.param == PathStyle::hidraw   ? "hidraw"
+                                                : info.param == PathStyle::marked ? "marked"
+                                                                                  : "marked_unnumbered");
                          });
+
+// The marker decides before interface numbers do: a marked entry is opened
+// even when an unmarked interface 2 comes earlier in the list.
+TEST_F(Discovery, MarkedEntryWinsOverAnEarlierInterfaceTwo) {
+    plug(0x6108, PathStyle::hidraw);
+    const virtual_mouse::DeviceId marked = plug(0x6108, PathStyle::marked_unnumbered);
+    const auto found = zep_init();
+    expect_record(*found, 1, 0, 0);
+    EXPECT_EQ(virtual_mouse::counters().opens, 1);
+    EXPECT_EQ(device_behind_handle(), marked);
+}
 
 TEST_F(Discovery, SecondInitReturnsANewRecordAndClosesTheReplacedHandle) {
     plug(0x6107);
@@ -192,7 +229,6 @@ TEST_F(Discovery, SecondInitReturnsANewRecordAndClosesTheReplacedHandle) {
     const virtual_mouse::DeviceId cable = plug(0x6104);
 
     const auto second = zep_init();
-    EXPECT_NE(first.get(), second.get());
     expect_record(*first, 1, 1, 0);
     expect_record(*second, 2, 0, 0);
     EXPECT_NE(zep_Handle, first_handle);
@@ -209,6 +245,7 @@ TEST_F(Discovery, ExitClosesTheHandleThenExitsTheLibrary) {
     EXPECT_EQ(virtual_mouse::counters().closes, 1);
     EXPECT_EQ(virtual_mouse::counters().open_handles, 0);
     EXPECT_EQ(virtual_mouse::counters().exits, 1);
+    EXPECT_EQ(virtual_mouse::counters().handles_open_at_last_exit, 0) << "the handle closes before hid_exit";
 }
 
 TEST_F(Discovery, ExitWithoutADeviceOnlyExitsTheLibrary) {
@@ -216,6 +253,7 @@ TEST_F(Discovery, ExitWithoutADeviceOnlyExitsTheLibrary) {
     EXPECT_EQ(zep_exit(), 0);
     EXPECT_EQ(virtual_mouse::counters().closes, 0);
     EXPECT_EQ(virtual_mouse::counters().exits, 1);
+    EXPECT_EQ(virtual_mouse::counters().handles_open_at_last_exit, 0);
 }
 
 }  // namespace
