@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
 
 #include "button_colour.h"
@@ -151,8 +152,11 @@ void FormZEP::update_ui() {
             std::clamp(position, zep_dpi_trackBar->minimum(), zep_dpi_trackBar->maximum()));
     }
 
-    // 5. The level count.
-    zep_dpi_level_combo->setEditText(QString::number(g_zep_dpi_color.level_count));
+    // 5. The level count, selected in the list too, so that arrow keys and the
+    // wheel step on from the count the mouse holds. Selecting runs no handler.
+    const QString level_count = QString::number(g_zep_dpi_color.level_count);
+    zep_dpi_level_combo->setCurrentIndex(zep_dpi_level_combo->findText(level_count));
+    zep_dpi_level_combo->setEditText(level_count);
 
     // 6. The current level's colour.
     if (const auto level = current_level_index()) {
@@ -215,6 +219,13 @@ void FormZEP::update_ui() {
         zep_led_static_radioButton->setChecked(true);
     } else {
         zep_led_breath_radioButton->setChecked(true);
+    }
+
+    // Texts that size themselves follow what they now say.
+    for (QWidget* fitted :
+         std::initializer_list<QWidget*>{zep_dpi_max_label, zep_polling_rate_label, zep_debounce_label,
+                                         zep_angle_checkBox, zep_motion_checkBox, zep_led_state_checkBox}) {
+        fitted->adjustSize();
     }
 
     // 15. Battery, held within the bar's range.

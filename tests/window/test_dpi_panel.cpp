@@ -1,10 +1,12 @@
 // The DPI panel driven as a user drives it: clicks on the level buttons, drags
 // and clicks on the slider, picks in the level list, the colour chooser; and
 // what the mouse receives for each.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest>
 #include <array>
 #include <cstdint>
@@ -339,6 +341,24 @@ private slots:
         QCOMPARE(g_zep_dpi_color.cur_level, 4);
         for (int level = 1; level <= 7; ++level) QCOMPARE(level_button(level)->isEnabled(), level <= 5);
         QVERIFY(script.messages.isEmpty());
+    }
+
+    // Stepping through the list with the wheel commits like a pick, and steps
+    // on from the count the mouse reported, not from the list's start.
+    void wheel_steps_from_the_presented_count() {
+        open_window(zep_cable, levels(5, 4));
+        QComboBox* combo = window->zep_dpi_level_combo;
+        const QPoint centre = combo->rect().center();
+        QWheelEvent notch_down(centre, combo->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+
+        QApplication::sendEvent(combo, &notch_down);
+
+        const auto writes = dpi_writes();
+        QCOMPARE(writes.size(), std::size_t{1});
+        QCOMPARE(writes[0].level_count, 6);
+        QCOMPARE(writes[0].cur_level, 4);
+        QCOMPARE(combo->currentText(), QString("6"));
     }
 
     void colour_chosen() {

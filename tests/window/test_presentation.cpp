@@ -163,6 +163,9 @@ void PresentationTest::level_buttons() {
         QCOMPARE(button->isFlat(), i == cur_level - 1);
     }
     QCOMPARE(window->zep_dpi_level_combo->currentText(), QString::number(level_count));
+    // The count is selected in the list as well, where the list has it.
+    QCOMPARE(window->zep_dpi_level_combo->currentIndex(),
+             level_count >= 1 && level_count <= 7 ? level_count - 1 : -1);
 }
 
 void PresentationTest::level_outside_the_buttons_changes_nothing_it_cannot_show() {
@@ -323,6 +326,8 @@ void PresentationTest::polling() {
     QCOMPARE(g_zep_polling, value);
     QCOMPARE(window->zep_polling_rate_trackBar->value(), position);
     QCOMPARE(window->zep_polling_rate_label->text(), label);
+    // The label sizes itself to what it says now, not to its first "1000 Hz".
+    QCOMPARE(window->zep_polling_rate_label->width(), window->zep_polling_rate_label->sizeHint().width());
     // The slider started at 0; any move sets the flag like a user's would.
     QCOMPARE(window->is_polling_value_changed, position != 0);
     QVERIFY(sent_with_code(0x02).empty());
