@@ -14,7 +14,12 @@ build: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-run: build
+# Only what running needs, and only once there is a display to show it on.
+run:
+	@scripts/run.sh --check-display
+	@$(MAKE) --no-print-directory deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS) --target torvale zep_virtual_mouse
 	@scripts/run.sh build/dev
 
 test: build

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
+    ninja-build         # the presets' generator
+    libxkbcommon-dev    # looked for by Qt's Gui package when it is configured
     qt6-base-dev libhidapi-dev libgtest-dev
     xvfb xauth xdotool python3 python3-xlib fonts-noto-cjk
     fonts-dejavu-core fonts-urw-base35

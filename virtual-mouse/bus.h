@@ -25,6 +25,9 @@ int fetch(hid_device* handle, unsigned char* data, std::size_t length);
 // environment is then left alone.
 bool controlled();
 
+// Devices plugged since the last reset, whether still present or not.
+int device_count();
+
 // Every event is also written to this file, one flushed line each. The bus
 // takes ownership; nullptr stops the trace.
 void set_trace_file(std::FILE* file);

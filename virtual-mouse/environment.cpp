@@ -342,12 +342,17 @@ void configure_once() {
                      !variable(LOG).empty();
     if (!any) return;
     std::string error;
-    if (configure_from_environment(&error)) return;
+    configure_from_environment(&error);
     for (std::string_view rest = error; !rest.empty();) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         std::fprintf(stderr, "virtual mouse: %.*s\n", static_cast<int>(end), rest.data());
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
+    // Says what it stands in for, so that whoever started the program knows
+    // which model the window ought to show.
+    if (bus::device_count() == 0) std::fprintf(stderr, "virtual mouse: no device plugged\n");
+    for (DeviceId id = 0; id < bus::device_count(); ++id)
+        std::fprintf(stderr, "virtual mouse: plugged %s\n", describe(id).c_str());
 }
 
 }  // namespace environment

@@ -10,6 +10,7 @@
 
 #include "bus.h"
 #include "firmware.h"
+#include "zep_models.h"
 
 // One open interface of a device. A request's answer waits here for the fetch.
 struct hid_device_ {
@@ -282,12 +283,29 @@ std::string path_of(DeviceId device, int interface_number) {
     return found->paths[static_cast<std::size_t>(interface_number)];
 }
 
+std::string describe(DeviceId device) {
+    const Device* found = device_at(device);
+    if (found == nullptr) return "no device";
+    const std::string ids = std::string(" (") + tag_of(*found).text.data() + ")";
+    if (found->vendor_id != ZEP_VENDOR) return "another vendor's device" + ids;
+    const auto row =
+        std::find_if(ZEP_PROBE_LIST.begin(), ZEP_PROBE_LIST.end(),
+                     [found](const zep_probe_row& r) { return r.product_id == found->product_id; });
+    if (row == ZEP_PROBE_LIST.end()) return "an unknown device of the mouse's vendor" + ids;
+    return std::string(zep_model(row->model).name) +
+           (row->wireless ? " through its receiver" : " on its cable") + ids;
+}
+
 // ---- What the hidapi functions do ------------------------------------------
 
 namespace bus {
 
 bool controlled() {
     return the_bus().controlled;
+}
+
+int device_count() {
+    return static_cast<int>(the_bus().devices.size());
 }
 
 void set_trace_file(std::FILE* file) {

@@ -155,6 +155,10 @@ int interface_of(const hid_device* handle);
 // The path hid_enumerate reports for one interface of a device.
 std::string path_of(DeviceId device, int interface_number);
 
+// A device in words, for people: its model and how it is reached, as in
+// "ZEP Vanta 4K Wireless through its receiver (7F3A:6107)".
+std::string describe(DeviceId device);
+
 // Reads VIRTUAL_MOUSE_* from the environment, as a preloaded library does on
 // its first hidapi call: starts from an empty bus (reset()), then plugs what
 // the variables say. Returns false with a message when a value is malformed;

@@ -96,6 +96,8 @@ load="82 83 84 85 86 87 91 88 8F 05 "
 codes=$(sent_codes "$work/with-mouse.log")
 [ "${codes:0:${#load}}" = "$load" ] || fail "start-up exchanges were: $codes"
 grep -q '^open 7F3A:6108 if2' "$work/with-mouse.log" || fail "the command interface was not opened"
+grep -qx 'virtual mouse: plugged ZEP Vanta 4K Wireless on its cable (7F3A:6108)' "$work/program.out" ||
+    fail "the virtual mouse did not name the model it plugged: $(cat "$work/program.out")"
 
 request_close "$window"
 finish 20

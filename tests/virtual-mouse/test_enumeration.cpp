@@ -254,4 +254,42 @@ TEST_F(BusTest, ResetReleasesListsNobodyFreed) {
     EXPECT_EQ(hid_enumerate(0, 0), nullptr);
 }
 
+// ---- Descriptions ----------------------------------------------------------------
+
+struct Described {
+    const char* name;
+    std::uint16_t vendor_id;
+    std::uint16_t product_id;
+    const char* description;
+};
+
+class Description : public BusTest, public ::testing::WithParamInterface<Described> {};
+
+TEST_P(Description, NamesTheModelAndHowItIsReached) {
+    vm::plug(vm::ZEP_VENDOR, CABLE);  // something before it, so that the id matters
+    const vm::DeviceId device = vm::plug(GetParam().vendor_id, GetParam().product_id);
+    EXPECT_EQ(vm::describe(device), GetParam().description);
+}
+
+const Described DESCRIBED[] = {
+    {"FirstModelOnItsSecondCableId", vm::ZEP_VENDOR, 0x0024, "ZEP on its cable (7F3A:0024)"},
+    {"FirstModelsReceiver", vm::ZEP_VENDOR, 0x0021, "ZEP through its receiver (7F3A:0021)"},
+    {"Vanta4KReceiver", vm::ZEP_VENDOR, 0x6107, "ZEP Vanta 4K Wireless through its receiver (7F3A:6107)"},
+    {"VantaCoreCable", vm::ZEP_VENDOR, 0x6104, "ZEP Vanta Core Wireless on its cable (7F3A:6104)"},
+    {"StrataCoreCable", vm::ZEP_VENDOR, 0x6204, "VEL Strata Core on its cable (7F3A:6204)"},
+    {"Strata4KReceiver", vm::ZEP_VENDOR, 0x6207, "VEL Strata 4K through its receiver (7F3A:6207)"},
+    {"UnknownProductOfTheVendor", vm::ZEP_VENDOR, 0x1234,
+     "an unknown device of the mouse's vendor (7F3A:1234)"},
+    {"AnotherVendorWithAKnownProductId", 0x046D, 0x6107, "another vendor's device (046D:6107)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Devices, Description, ::testing::ValuesIn(DESCRIBED),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BusTest, DescriptionOfADeviceNeverPluggedSaysSo) {
+    vm::plug(vm::ZEP_VENDOR, CABLE);
+    EXPECT_EQ(vm::describe(1), "no device");
+    EXPECT_EQ(vm::describe(-1), "no device");
+}
+
 }  // namespace
