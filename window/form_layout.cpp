@@ -24,6 +24,7 @@
 #include "form_zep.h"
 #include "key_menu.h"
 #include "resource_paths.h"
+#include "torvale_version.h"
 #include "track_bar.h"
 
 namespace {
@@ -263,7 +264,7 @@ void FormZEP::build_controls() {
     scale_y = static_cast<double>(cell.height()) / design_cell_height;
     const Builder make(*this);
 
-    setWindowTitle(QStringLiteral("Torvale v1.0.14.1"));
+    setWindowTitle(QStringLiteral("Torvale v") + QLatin1String(TORVALE_VERSION));
     setWindowIcon(window_icon());
     resize(scaled(0, 0, design_client_width, design_client_height).size());
 

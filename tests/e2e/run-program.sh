@@ -4,25 +4,26 @@
 # when the window is asked to close. Without one it says "No Device Found!",
 # shows no main window, and ends with status 1 once the box is dismissed.
 #
-#   run-program.sh PROGRAM VIRTUAL_MOUSE_LIBRARY
+#   run-program.sh PROGRAM VIRTUAL_MOUSE_LIBRARY VERSION
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 PROGRAM VIRTUAL_MOUSE_LIBRARY" >&2
+if [ $# -ne 3 ]; then
+    echo "usage: $0 PROGRAM VIRTUAL_MOUSE_LIBRARY VERSION" >&2
     exit 2
 fi
 program=$(realpath "$1")
 library=$(realpath "$2")
+version=$3
 
 # Everything below runs inside its own X server; the outer bound catches a
 # display that never comes up.
 if [ -z "${TORVALE_E2E_DISPLAY:-}" ]; then
     export TORVALE_E2E_DISPLAY=1
-    exec timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$program" "$library"
+    exec timeout 100 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$program" "$library" "$version"
 fi
 
-title="Torvale v1.0.14.1"
-title_pattern='^Torvale v1\.0\.14\.1$'
+title="Torvale v$version"
+title_pattern="^Torvale v${version//./\\.}\$"
 # Debian's own interpreter, which has the X library bindings.
 python=/usr/bin/python3
 work=$(mktemp -d)

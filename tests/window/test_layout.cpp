@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "button_colour.h"
+#include "torvale_version.h"
 #include "track_bar.h"
 #include "window_fixture.h"
 #include "zep_models.h"
@@ -136,7 +137,11 @@ void LayoutTest::cleanup() {
 }
 
 void LayoutTest::window_frame() {
-    QCOMPARE(window->windowTitle(), QStringLiteral("Torvale v1.0.14.1"));
+    // The project's version, filled in at configure time: four numbers.
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                .match(QLatin1String(TORVALE_VERSION))
+                .hasMatch());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Torvale v") + QLatin1String(TORVALE_VERSION));
     QVERIFY(!window->windowIcon().isNull());
     QVERIFY(window->windowIcon().availableSizes().contains(QSize(256, 256)));
     QCOMPARE(window->size(), window->scaled(0, 0, 944, 733).size());
