@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "case_names.h"
 #include "device_fixture.h"
 
 namespace device_test {
@@ -64,7 +65,12 @@ INSTANTIATE_TEST_SUITE_P(ProbeList, SingleMouse,
                                            ProbeRow{0x6204, 3, false}, ProbeRow{0x6208, 4, false},
                                            ProbeRow{0x6107, 1, true}, ProbeRow{0x0021, 0, true},
                                            ProbeRow{0x6103, 2, true}, ProbeRow{0x6203, 3, true},
-                                           ProbeRow{0x6207, 4, true}));
+                                           ProbeRow{0x6207, 4, true}),
+                         [](const auto& info) {
+                             return case_names::path(info.param.wireless) + "_" +
+                                    case_names::hex(info.param.product_id, 4) + "_model_" +
+                                    std::to_string(info.param.model);
+                         });
 
 // Several devices at once: the earliest probe row wins, whatever the plug
 // order and whatever the model numbers.
@@ -101,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Contest{"receiver_of_model_1_before_model_0", {0x0021, 0x6107}, 1, 1, true},
                       Contest{"receivers_in_row_order", {0x6207, 0x6203, 0x6103}, 2, 2, true},
                       Contest{"unknown_ids_ignored", {0x1234, 0x6203, 0x0023}, 1, 3, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName{});
 
 TEST_F(Discovery, NoSupportedDeviceLeavesTheHandle) {
     const virtual_mouse::DeviceId mouse = connect(0x6104);
@@ -146,7 +152,8 @@ TEST_P(LibraryFailure, ReportsModelZeroAndTheCurrentPath) {
     EXPECT_EQ(is_wireless, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, LibraryFailure, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BothPaths, LibraryFailure, ::testing::Bool(),
+                         [](const auto& info) { return "last_path_" + case_names::path(info.param); });
 
 // Every path style: the marked entry, or interface 2 where paths carry no
 // marker. Unnumbered entries leave the marker as the only guide.

@@ -1,6 +1,7 @@
 // The DPI levels, their colours, the level count and the current level.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "device_fixture.h"
 
 namespace device_test {
@@ -98,7 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
                           LevelBytes{65535, 0x00FFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0xFFFFFFFF},
                           LevelBytes{0x11170, 0xFFABCDEF, {0x11, 0x70, 0xAB, 0xCD, 0xEF}, 0xFFABCDEF},
                           LevelBytes{-1, 0x01020304, {0xFF, 0xFF, 0x02, 0x03, 0x04}, 0xFF020304}),
-        ::testing::Range(0, 7)));
+        ::testing::Range(0, 7)),
+    [](const auto& info) {
+        return "dpi_" + case_names::number(std::get<0>(info.param).dpi) + "_colour_" +
+               case_names::hex(std::get<0>(info.param).color, 8) + "_level_" +
+               std::to_string(std::get<1>(info.param) + 1);
+    });
 
 TEST_F(DpiColor, ReadDecodesEveryFieldAndForcesAlpha) {
     virtual_mouse::Settings settings = virtual_mouse::factory_settings();

@@ -1,6 +1,7 @@
 // The button map: six slots of six bytes, the kind byte, the parameters.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "device_fixture.h"
 
 namespace device_test {
@@ -109,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          AnswerGroup{{0x01, 0x01, 0x12, 0x34, 0x56, 0x78}, 1, 0x1234, 0x56},
                                          AnswerGroup{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 255, 65535, 255},
                                          AnswerGroup{{0x00, 0x00, 0x00, 0x00, 0x00, 0x00}, 0, 0, 0}),
-                       ::testing::Range(0, 6), ::testing::Bool()));
+                       ::testing::Range(0, 6), ::testing::Bool()),
+    [](const auto& info) {
+        return "function_" + std::to_string(std::get<0>(info.param).func) + "_slot_" +
+               std::to_string(std::get<1>(info.param)) + "_" + case_names::direction(std::get<2>(info.param));
+    });
 
 TEST_F(Keymap, SuccessfulWriteKeepsWhatTheMouseAnswered) {
     const virtual_mouse::DeviceId mouse = connect(CABLE_PID);

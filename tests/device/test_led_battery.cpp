@@ -1,6 +1,7 @@
 // LED state and effect, battery level and charging, connection state.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "device_fixture.h"
 
 namespace device_test {
@@ -56,7 +57,11 @@ TEST_P(LedRoundTrip, WriteThenReadGivesTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(StatesAndEffects, LedRoundTrip,
                          ::testing::Values(struct_zep_led{0, 1}, struct_zep_led{0, 2}, struct_zep_led{1, 1},
-                                           struct_zep_led{1, 2}));
+                                           struct_zep_led{1, 2}),
+                         [](const auto& info) {
+                             return "state_" + std::to_string(info.param.state) + "_effect_" +
+                                    std::to_string(info.param.effect);
+                         });
 
 TEST_F(LedBattery, BatteryReadOnTheReceiver) {
     connect(RECEIVER_PID);
@@ -100,7 +105,8 @@ TEST_P(BatteryCharging, IsAnswerByteFiveUnchanged) {
     EXPECT_EQ(battery.charging, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BatteryCharging, ::testing::Values(0, 1, 2, 0x80, 0xFF));
+INSTANTIATE_TEST_SUITE_P(Values, BatteryCharging, ::testing::Values(0, 1, 2, 0x80, 0xFF),
+                         [](const auto& info) { return "byte_" + case_names::hex(info.param); });
 
 // The query goes out with target byte 0 on both paths.
 class ConnectState : public LedBattery, public ::testing::WithParamInterface<bool> {};

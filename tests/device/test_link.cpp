@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "case_names.h"
 #include "device_fixture.h"
 #include "routine_cases.h"
 
@@ -81,7 +82,10 @@ TEST_P(AnswerStatus, OtherThanAcknowledgementFailsAndKeepsTheNumber) {
     EXPECT_EQ(virtual_mouse::log().back().report[ZEP_OFFSET_DATA], 8) << "the answer carried valid data";
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, AnswerStatus, ::testing::Values(0x00, 0x01, 0xA0, 0xA2, 0x21, 0xFF));
+INSTANTIATE_TEST_SUITE_P(Statuses, AnswerStatus, ::testing::Values(0x00, 0x01, 0xA0, 0xA2, 0x21, 0xFF),
+                         [](const auto& info) {
+                             return "status_" + case_names::hex(static_cast<std::uint32_t>(info.param));
+                         });
 
 TEST_F(Exchange, AcknowledgedAnswerOfZerosStoresZeros) {
     virtual_mouse::faults(device_).tamper = [](std::uint8_t, virtual_mouse::Report& answer) {
@@ -119,7 +123,8 @@ TEST_P(ShortFetch, IsJudgedOnTheBytesThatArrived) {
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortFetch,
                          ::testing::Values(ShortAnswer{0, false, 77}, ShortAnswer{1, false, 77},
                                            ShortAnswer{2, true, 0}, ShortAnswer{5, true, 0},
-                                           ShortAnswer{6, true, 2}, ShortAnswer{64, true, 2}));
+                                           ShortAnswer{6, true, 2}, ShortAnswer{64, true, 2}),
+                         [](const auto& info) { return std::to_string(info.param.length) + "_bytes"; });
 
 TEST_F(Exchange, OneByteFieldTakesTheLowEightBits) {
     std::int32_t polling = 300;
@@ -203,7 +208,7 @@ TEST_P(ReadAndWriteRequest, DifferOnlyInReadFlagAndData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReadWriteCommand, ReadAndWriteRequest, ::testing::ValuesIn(READ_WRITE_COMMANDS),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         case_names::ByName{});
 
 // The request of every routine: its template's length byte and code, and the
 // target byte of the path; the connection-state query always says cable.
@@ -295,8 +300,7 @@ TEST_P(CommandTemplate, MatchesTheCommandTable) {
     EXPECT_EQ(*GetParam().command, expected) << hex(*GetParam().command);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFifteen, CommandTemplate, ::testing::ValuesIn(TEMPLATES),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllFifteen, CommandTemplate, ::testing::ValuesIn(TEMPLATES), case_names::ByName{});
 
 }  // namespace
 }  // namespace device_test

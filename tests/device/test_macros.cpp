@@ -1,6 +1,7 @@
 // Macro memory: free space, the list, create and delete.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "device_fixture.h"
 
 namespace device_test {
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return zep_get_all_micro_id_size(&count, &list);
                      },
                      "00 00 08 8E 00", 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName{});
 
 // Free space is bytes 9 to 12, big-endian, its bit pattern kept.
 struct SpaceAnswer {
@@ -82,7 +83,13 @@ INSTANTIATE_TEST_SUITE_P(Answers, FreeSpace,
                                            SpaceAnswer{{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, 256},
                                            SpaceAnswer{{0, 0, 0, 0, 0x12, 0x34, 0x56, 0x78}, 0x12345678},
                                            SpaceAnswer{{0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFE}, -2},
-                                           SpaceAnswer{{0, 0, 0, 0, 0x80, 0x00, 0x00, 0x00}, INT32_MIN}));
+                                           SpaceAnswer{{0, 0, 0, 0, 0x80, 0x00, 0x00, 0x00}, INT32_MIN}),
+                         [](const auto& info) {
+                             const auto& b = info.param.bytes_5_to_12;
+                             const bool other_bytes_set = b[0] | b[1] | b[2] | b[3];
+                             return "space_" + case_names::number(info.param.space) +
+                                    (other_bytes_set ? "_bytes_before_it_set" : "");
+                         });
 
 TEST_F(Macros, FreeSpaceIsWhatTheMouseHolds) {
     virtual_mouse::Settings settings = virtual_mouse::factory_settings();
@@ -148,7 +155,8 @@ TEST_P(LongMacroList, ReportsTheNineDelivered) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Announced, LongMacroList, ::testing::Values(9, 10, 255));
+INSTANTIATE_TEST_SUITE_P(Announced, LongMacroList, ::testing::Values(9, 10, 255),
+                         [](const auto& info) { return std::to_string(info.param) + "_macros"; });
 
 TEST_F(Macros, CreateListDeleteAgainstTheMouse) {
     virtual_mouse::Settings settings = virtual_mouse::factory_settings();
@@ -188,7 +196,8 @@ TEST_P(MacroData, SendsNothingAndTouchesNothing) {
     EXPECT_EQ(pauses(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDirections, MacroData, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BothDirections, MacroData, ::testing::Bool(),
+                         [](const auto& info) { return case_names::direction(info.param); });
 
 }  // namespace
 }  // namespace device_test

@@ -1,6 +1,7 @@
 // Polling rate, debounce, lift-off, angle snapping, motion sync and reset.
 #include <gtest/gtest.h>
 
+#include "case_names.h"
 #include "device_fixture.h"
 
 namespace device_test {
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "00 00 02 02 00 FF", 59},
         ExactRequest{"reset_cable", false, zep_set_default, "00 00 01 09 00 01", 59},
         ExactRequest{"reset_receiver", true, zep_set_default, "00 00 01 09 01 01", 59}),
-    [](const auto& info) { return std::string(info.param.name); });
+    case_names::ByName{});
 
 // After a read and after a write alike the number is answer byte 5, so a
 // mouse that holds another value than was written has the last word.
@@ -114,8 +115,7 @@ TEST_P(ScalarAnswer, ReadTakesAnswerByteFiveOnly) {
     EXPECT_EQ(number, 0x81) << "an unsigned byte, not sign-extended";
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySetting, ScalarAnswer, ::testing::ValuesIn(SETTINGS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EverySetting, ScalarAnswer, ::testing::ValuesIn(SETTINGS), case_names::ByName{});
 
 TEST_F(ScalarSettings, LiftOffWriteTakesTheAnsweredValue) {
     const virtual_mouse::DeviceId mouse = connect(CABLE_PID);
@@ -148,7 +148,8 @@ TEST_P(DebounceOutsideTheTable, IsNotSent) {
     EXPECT_TRUE(virtual_mouse::log().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexes, DebounceOutsideTheTable, ::testing::Values(-1, 5, 256, INT32_MIN));
+INSTANTIATE_TEST_SUITE_P(Indexes, DebounceOutsideTheTable, ::testing::Values(-1, 5, 256, INT32_MIN),
+                         [](const auto& info) { return "row_" + case_names::number(info.param); });
 
 // Written values are what the mouse then holds and reads back.
 struct RoundTrip {

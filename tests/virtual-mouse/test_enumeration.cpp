@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bus_fixture.h"
+#include "case_names.h"
 #include "zep_models.h"
 
 namespace {
@@ -82,8 +83,7 @@ const Filter FILTERS[] = {
     {"NoSuchVendor", 0x1234, 0, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Filters, Enumeration, ::testing::ValuesIn(FILTERS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Filters, Enumeration, ::testing::ValuesIn(FILTERS), case_names::ByName{});
 
 // ---- Entries -------------------------------------------------------------------
 
@@ -283,8 +283,7 @@ const Described DESCRIBED[] = {
     {"AnotherVendorWithAKnownProductId", 0x046D, 0x6107, "another vendor's device (046D:6107)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Devices, Description, ::testing::ValuesIn(DESCRIBED),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, Description, ::testing::ValuesIn(DESCRIBED), case_names::ByName{});
 
 TEST_F(BusTest, DescriptionOfADeviceNeverPluggedSaysSo) {
     vm::plug(vm::ZEP_VENDOR, CABLE);

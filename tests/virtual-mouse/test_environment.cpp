@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bus_fixture.h"
+#include "case_names.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ const DevicesCase DEVICES[] = {
     {"Empty", "", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, EnvironmentDevices, ::testing::ValuesIn(DEVICES),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, EnvironmentDevices, ::testing::ValuesIn(DEVICES), case_names::ByName{});
 
 TEST_F(Environment, StartsFromAnEmptyBus) {
     vm::plug(vm::ZEP_VENDOR, CABLE);
@@ -250,8 +250,7 @@ const Malformed MALFORMED[] = {
     {"LogNotWritable", "VIRTUAL_MOUSE_LOG", "/nonexistent-directory/x.log", "cannot open"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, EnvironmentMalformed, ::testing::ValuesIn(MALFORMED),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, EnvironmentMalformed, ::testing::ValuesIn(MALFORMED), case_names::ByName{});
 
 TEST_F(Environment, EveryMalformedVariableIsReported) {
     set("VIRTUAL_MOUSE_DEVICES", "61x7");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bus_fixture.h"
+#include "case_names.h"
 
 namespace {
 
@@ -65,8 +66,7 @@ const Countdown COUNTDOWNS[] = {
      [](const Exchange& e) { return e.fetched == 8; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, CountdownFaults, ::testing::ValuesIn(COUNTDOWNS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, CountdownFaults, ::testing::ValuesIn(COUNTDOWNS), case_names::ByName{});
 
 // ---- What each fault looks like ------------------------------------------------
 
@@ -108,7 +108,8 @@ TEST_P(BadStatus, ReplacesOnlyTheStatusByte) {
     EXPECT_EQ(hex(result.answer), hex(report({0, GetParam(), 0x02, 0x82, 0, 0x04})));
 }
 
-INSTANTIATE_TEST_SUITE_P(StatusBytes, BadStatus, ::testing::Values(0x00, 0x01, 0xA0, 0xA2, 0xFF));
+INSTANTIATE_TEST_SUITE_P(StatusBytes, BadStatus, ::testing::Values(0x00, 0x01, 0xA0, 0xA2, 0xFF),
+                         [](const auto& info) { return "status_" + case_names::hex(info.param); });
 
 class ShortAnswer : public Faults, public ::testing::WithParamInterface<std::size_t> {};
 
@@ -131,7 +132,8 @@ TEST_P(ShortAnswer, DeliversOnlyItsBytesAndLeavesTheRestToTheCaller) {
     EXPECT_EQ(hex(vm::log().back().report), hex(logged));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, ShortAnswer, ::testing::Values(0u, 2u, 5u, 6u, 64u));
+INSTANTIATE_TEST_SUITE_P(Lengths, ShortAnswer, ::testing::Values(0u, 2u, 5u, 6u, 64u),
+                         [](const auto& info) { return std::to_string(info.param) + "_bytes"; });
 
 // ---- A mouse that answers other values than it was sent ----------------------
 
@@ -191,7 +193,9 @@ TEST_P(UnplugAfter, CompletesThatManyExchangesThenIsGone) {
     EXPECT_EQ(hid_open_path(path.c_str()), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exchanges, UnplugAfter, ::testing::Values(0, 1, 3));
+INSTANTIATE_TEST_SUITE_P(Exchanges, UnplugAfter, ::testing::Values(0, 1, 3), [](const auto& info) {
+    return "after_" + std::to_string(info.param) + "_exchanges";
+});
 
 TEST_F(Faults, UnplugBetweenSendAndFetchFailsTheFetch) {
     hid_send_feature_report(handle, POLLING_READ.data(), POLLING_READ.size());

@@ -1,6 +1,7 @@
 // The macro table: creating takes free space, deleting returns it, the list
 // announces every macro but carries at most nine.
 #include "bus_fixture.h"
+#include "case_names.h"
 
 namespace {
 
@@ -92,8 +93,7 @@ const Refusal REFUSALS[] = {
      [](FirmwareMacros& t) { return t.remove(6); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Macros, FirmwareMacroRefusals, ::testing::ValuesIn(REFUSALS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Macros, FirmwareMacroRefusals, ::testing::ValuesIn(REFUSALS), case_names::ByName{});
 
 TEST_F(FirmwareMacros, ListOfMoreThanNineAnnouncesAllButCarriesNine) {
     for (std::uint16_t id = 1; id <= 12; ++id) create(id, id * 16u);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bus_fixture.h"
+#include "case_names.h"
 #include "zep_models.h"
 
 namespace {
@@ -118,8 +119,7 @@ const ReadCase READS[] = {
      report({0, 0xA1, 0x08, 0x8E, 0, 0x00})},
 };
 
-INSTANTIATE_TEST_SUITE_P(Layouts, FirmwareRead, ::testing::ValuesIn(READS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, FirmwareRead, ::testing::ValuesIn(READS), case_names::ByName{});
 
 // ---- Writes ----------------------------------------------------------------
 
@@ -181,8 +181,7 @@ const WriteCase WRITES[] = {
      [](const vm::Settings& s) { return s.led_state == 0 && s.led_effect == 1; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Layouts, FirmwareWrite, ::testing::ValuesIn(WRITES),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, FirmwareWrite, ::testing::ValuesIn(WRITES), case_names::ByName{});
 
 // ---- Reset and battery -----------------------------------------------------
 
@@ -216,7 +215,8 @@ TEST_P(FirmwareReset, RestoresFactorySettingsButKeepsBatteryAndLink) {
     EXPECT_EQ(vm::settings(device), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, FirmwareReset, ::testing::Values(CABLE, RECEIVER));
+INSTANTIATE_TEST_SUITE_P(Links, FirmwareReset, ::testing::Values(CABLE, RECEIVER),
+                         [](const auto& info) { return case_names::path(info.param == RECEIVER); });
 
 TEST_F(BusTest, BatteryLevelAndChargingSetFromOutsideShowInTheNextRead) {
     const vm::DeviceId device = vm::plug(vm::ZEP_VENDOR, CABLE);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bus_fixture.h"
+#include "case_names.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ TEST_P(Handles, EachInterfaceOpensToItsOwnHandle) {
     EXPECT_EQ(vm::interface_of(handle), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Interfaces, Handles, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Interfaces, Handles, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return "interface_" + std::to_string(info.param); });
 
 TEST_F(BusTest, OpensAndClosesAreCounted) {
     const vm::DeviceId device = vm::plug(vm::ZEP_VENDOR, CABLE);

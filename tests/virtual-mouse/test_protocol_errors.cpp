@@ -1,6 +1,7 @@
 // Requests that are wrong for their command are turned down, change nothing
 // and are recorded as protocol errors; every well-formed request passes.
 #include "bus_fixture.h"
+#include "case_names.h"
 
 namespace {
 
@@ -75,8 +76,7 @@ const Malformed MALFORMED[] = {
     {"ForeignDevice", 0x046D, 0xC077, report({0, 0, 0x02, 0x82, 0}), "another vendor"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Requests, ProtocolErrors, ::testing::ValuesIn(MALFORMED),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, ProtocolErrors, ::testing::ValuesIn(MALFORMED), case_names::ByName{});
 
 // ---- Well-formed requests --------------------------------------------------
 
@@ -138,7 +138,8 @@ TEST_P(WellFormed, EveryCommandIsAcceptedWithTheTargetOfItsLink) {
 }
 
 // Cable, receiver, and a product id of the vendor that no probe row names.
-INSTANTIATE_TEST_SUITE_P(Links, WellFormed, ::testing::Values(CABLE, RECEIVER, 0x0021, 0x1234));
+INSTANTIATE_TEST_SUITE_P(Links, WellFormed, ::testing::Values(CABLE, RECEIVER, 0x0021, 0x1234),
+                         [](const auto& info) { return "product_" + case_names::hex(info.param, 4); });
 
 // ---- Errors of the transport itself -------------------------------------------
 
@@ -158,7 +159,8 @@ TEST_P(OtherInterfaces, TakeNoCommandReports) {
               std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Interfaces, OtherInterfaces, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Interfaces, OtherInterfaces, ::testing::Values(0, 1),
+                         [](const auto& info) { return "interface_" + std::to_string(info.param); });
 
 TEST_F(BusTest, ReportOfAnotherSizeIsTurnedDown) {
     hid_device* handle = plug_and_open(CABLE);
