@@ -14,6 +14,22 @@ fi
 program=$(realpath "$1")
 library=$(realpath "$2")
 version=$3
+# Debian's own interpreter, which has the X library bindings.
+python=/usr/bin/python3
+
+# Every tool this check needs, named when missing, so that it fails rather
+# than passing without having run.
+missing=()
+for tool in xvfb-run Xvfb xauth xdotool timeout; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+"$python" -c 'import Xlib' 2>/dev/null || missing+=("$python with the Xlib module (python3-xlib)")
+if [ ${#missing[@]} -gt 0 ]; then
+    printf -v listed '%s, ' "${missing[@]}"
+    echo "FAIL: the end-to-end check needs ${listed%, }, which cannot be found." >&2
+    echo "scripts/install-deps.sh installs them." >&2
+    exit 1
+fi
 
 # Everything below runs inside its own X server; the outer bound catches a
 # display that never comes up.
@@ -24,8 +40,6 @@ fi
 
 title="Torvale v$version"
 title_pattern="^Torvale v${version//./\\.}\$"
-# Debian's own interpreter, which has the X library bindings.
-python=/usr/bin/python3
 work=$(mktemp -d)
 pid=""
 watcher=""
