@@ -35,10 +35,10 @@ const QColor flat_level_border(255, 128, 0);
 const QColor swatch_first_colour(176, 196, 222);  // light steel blue
 const QColor charging_colour(218, 165, 32);       // goldenrod
 
-// The layout names Chinese interface fonts that other systems lack. There the
-// Noto CJK faces carry the circled numbers and DejaVu Sans the lightning sign;
-// Nimbus Roman sets Latin text narrow enough for the longest model name to fit
-// the name label's fixed box.
+// The layout names Chinese interface fonts that other systems lack. There
+// DejaVu Sans draws the circled numbers and the lightning sign, and the narrow
+// letters of Liberation Serif set the longest model name within the name
+// label's fixed box.
 QFont ui_font(const QStringList& families, int points) {
     QFont font;
     font.setFamilies(families + QStringList{QStringLiteral("DejaVu Sans")});
@@ -48,12 +48,10 @@ QFont ui_font(const QStringList& families, int points) {
     return font;
 }
 QFont sans_font(int points) {
-    return ui_font({QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC")}, points);
+    return ui_font({QStringLiteral("微软雅黑")}, points);
 }
 QFont serif_font(int points) {
-    return ui_font(
-        {QStringLiteral("宋体"), QStringLiteral("Nimbus Roman"), QStringLiteral("Noto Serif CJK SC")},
-        points);
+    return ui_font({QStringLiteral("宋体"), QStringLiteral("Liberation Serif")}, points);
 }
 
 template <typename Widget, typename... Args>

@@ -2,11 +2,13 @@
 // its kind, parent, place, text, font, colour, range and first state, the
 // key menu, the stacking of the pictures, and how the layout scales and
 // follows a resize. Built with no mouse on the bus, so nothing presents.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QStatusBar>
 #include <QTextLayout>
 #include <QtTest>
@@ -98,6 +101,9 @@ private slots:
     void fonts_data();
     void fonts();
     void every_model_name_fits_the_name_label();
+    void marks_come_from_a_font_the_control_asks_for_data();
+    void marks_come_from_a_font_the_control_asks_for();
+    void every_text_is_drawn_without_a_missing_glyph();
     void charging_mark_is_goldenrod();
     void colour_swatch_is_flat_light_steel_blue();
     void flat_level_button_shows_an_orange_border();
@@ -350,6 +356,61 @@ void LayoutTest::every_model_name_fits_the_name_label() {
         QVERIFY2(metrics.horizontalAdvance(name) <= name_label->width(), qPrintable(name));
         QVERIFY2(renders(name, name_label->font()), qPrintable(name));
     }
+}
+
+// The signs beyond Latin text: each is drawn by a face that has it, of a
+// family the control names, not by the missing-glyph box or by whatever face
+// the system would fall back to.
+void LayoutTest::marks_come_from_a_font_the_control_asks_for_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<char32_t>("mark");
+    const std::array<const char*, 6> numbers{"label1", "label2", "label3", "label4", "label5", "label6"};
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        QTest::newRow(numbers[i]) << QString::fromLatin1(numbers[i]) << char32_t(U'①' + i);
+    QTest::newRow("zep_charging_label") << QStringLiteral("zep_charging_label") << char32_t(U'⚡');
+}
+
+void LayoutTest::marks_come_from_a_font_the_control_asks_for() {
+    QFETCH(QString, name);
+    QFETCH(char32_t, mark);
+    auto* label = window->findChild<QLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString::fromUcs4(&mark, 1));
+
+    QTextLayout layout(label->text(), label->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0].glyphIndexes().size(), 1);
+    QVERIFY2(runs[0].glyphIndexes()[0] != 0, "drawn as the missing-glyph box");
+    const QRawFont face = runs[0].rawFont();
+    QVERIFY2(face.supportsCharacter(mark), qPrintable(face.familyName()));
+    QVERIFY2(label->font().families().contains(face.familyName()),
+             qPrintable(face.familyName() + QStringLiteral(" is not among ") +
+                        label->font().families().join(QStringLiteral(", "))));
+}
+
+// Every text of every control and menu item, in the font it is shown in.
+void LayoutTest::every_text_is_drawn_without_a_missing_glyph() {
+    int texts = 0;
+    auto check = [&texts](const QString& text, const QFont& font, const QObject* where) {
+        if (text.trimmed().isEmpty()) return;
+        ++texts;
+        QVERIFY2(renders(text, font), qPrintable(where->objectName() + QStringLiteral(": ") + text));
+    };
+    for (const QLabel* label : window->findChildren<QLabel*>()) check(label->text(), label->font(), label);
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        check(button->text(), button->font(), button);
+    for (const QGroupBox* group : window->findChildren<QGroupBox*>())
+        check(group->title(), group->font(), group);
+    for (const QComboBox* combo : window->findChildren<QComboBox*>())
+        for (int i = 0; i < combo->count(); ++i) check(combo->itemText(i), combo->font(), combo);
+    for (const QMenu* menu : window->findChildren<QMenu*>())
+        for (const QAction* action : menu->actions()) check(action->text(), menu->font(), action);
+    // The window has many texts; finding none would mean the search above broke.
+    QVERIFY(texts > 50);
 }
 
 void LayoutTest::charging_mark_is_goldenrod() {
