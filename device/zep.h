@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // ---- Reports ---------------------------------------------------------------
@@ -130,6 +131,24 @@ bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf);
 
 std::unique_ptr<struct_zep_init> zep_init();
 int zep_exit();
+
+// What the last zep_init found when it saw a supported mouse but could not
+// open its command interface.
+struct struct_zep_discovery_failure {
+    std::uint16_t product_id;  // of the mouse that was found
+    int model;                 // index into ZEP_MODELS
+    bool wireless;             // through its receiver
+    bool permission_denied;    // the open failed for want of access
+    std::string reason;        // as hidapi reports it, or a fallback text
+};
+
+// True, with *failure filled, when the last zep_init found a supported mouse
+// but could not open it; false otherwise (before any zep_init, and after one
+// that opened a mouse, found none or could not start the HID library).
+bool zep_get_discovery_failure(struct_zep_discovery_failure* failure);
+
+// One line for the user: the mouse found, the reason, and the remedy.
+std::string zep_describe_discovery_failure(const struct_zep_discovery_failure& failure);
 
 // ---- Settings --------------------------------------------------------------
 

@@ -1,8 +1,10 @@
 // Finding the mouse: the first probe row whose product id is present wins,
 // and its command interface (USB interface 2) is opened.
+#include <cerrno>
 #include <string_view>
 
 #include "zep.h"
+#include "zep_discovery_failure.h"
 #include "zep_models.h"
 
 namespace {
@@ -29,16 +31,19 @@ const hid_device_info* command_interface(const hid_device_info* list) {
 
 std::unique_ptr<struct_zep_init> zep_init() {
     auto found = std::make_unique<struct_zep_init>();
+    zep_detail::forget_discovery_failure();
     if (hid_init() != 0) {
         *found = {.model = 0, .wireless = is_wireless ? 1 : 0, .status = -1};
         return found;
     }
 
     hid_device_info* list = nullptr;
+    const zep_probe_row* tried = nullptr;
     for (const zep_probe_row& row : ZEP_PROBE_LIST) {
         list = hid_enumerate(ZEP_VENDOR_ID, row.product_id);
         is_wireless = row.wireless;
         found->model = row.model;
+        tried = &row;
         if (list != nullptr) break;
     }
     if (list == nullptr) {
@@ -47,7 +52,15 @@ std::unique_ptr<struct_zep_init> zep_init() {
     }
 
     const hid_device_info* entry = command_interface(list);
-    hid_device* opened = entry != nullptr ? hid_open_path(entry->path) : nullptr;
+    hid_device* opened = nullptr;
+    if (entry == nullptr) {
+        zep_detail::note_unlisted_interface(*tried);
+    } else {
+        errno = 0;
+        opened = hid_open_path(entry->path);
+        // errno and hid_error(NULL) tell why, until the next hidapi call.
+        if (opened == nullptr) zep_detail::note_failed_open(*tried, errno);
+    }
     hid_free_enumeration(list);
 
     found->wireless = is_wireless ? 1 : 0;

@@ -21,6 +21,10 @@ void close(hid_device* handle);
 int send(hid_device* handle, const unsigned char* data, std::size_t length);
 int fetch(hid_device* handle, unsigned char* data, std::size_t length);
 
+// Why the last hid_open_path failed, as hid_error(NULL) reports it; "Success"
+// when it did not.
+const wchar_t* global_error();
+
 // True once a test has driven the bus through the control interface; the
 // environment is then left alone.
 bool controlled();

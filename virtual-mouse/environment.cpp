@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bus.h"
@@ -255,16 +256,23 @@ constexpr std::array<ValuedFault, 8> VALUED_FAULTS{{
 }};
 
 std::string apply_fault(std::string_view key, std::optional<std::string_view> value, FaultChoice& chosen) {
-    if (key == "open_fails" || key == "init_fails") {
+    const std::array<std::pair<std::string_view, bool*>, 3> flags{{
+        {"open_fails", &chosen.faults.open_fails},
+        {"open_denied", &chosen.faults.open_denied},
+        {"init_fails", &chosen.init_fails},
+    }};
+    for (const auto& [name, flag] : flags) {
+        if (key != name) continue;
         if (value) return quoted(key) + ": takes no value";
-        (key == "open_fails" ? chosen.faults.open_fails : chosen.init_fails) = true;
+        *flag = true;
         return {};
     }
     const auto fault = std::find_if(VALUED_FAULTS.begin(), VALUED_FAULTS.end(),
                                     [key](const ValuedFault& candidate) { return candidate.key == key; });
     if (fault == VALUED_FAULTS.end())
         return quoted(key) +
-               ": unknown fault; known are open_fails, init_fails, sends_fail, fetches_fail, bad_status, "
+               ": unknown fault; known are open_fails, open_denied, init_fails, sends_fail, fetches_fail, "
+               "bad_status, "
                "status_byte, short_answers, short_length, unplug_after and clamp_dpi";
     if (!value) return quoted(key) + ": needs a value, as in " + std::string(key) + "=1";
     const auto number = parse_number(*value, fault->max);

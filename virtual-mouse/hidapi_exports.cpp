@@ -109,7 +109,9 @@ struct hid_device_info HID_API_EXPORT* HID_API_CALL hid_get_device_info(hid_devi
     return nullptr;
 }
 
-HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device*) {
+// With no device: why the last open failed, as hidapi 0.13 keeps it.
+HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev) {
+    if (dev == nullptr) return vm::bus::global_error();
     return L"the virtual mouse supports feature reports only";
 }
 

@@ -2,7 +2,10 @@
 // the log and the counters. The exchange path (send, fetch) allocates nothing
 // while the log stays within its reserve.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -67,6 +70,7 @@ struct Bus {
     bool controlled = false;
     int next_hidraw = 0;
     std::unique_ptr<std::FILE, FileCloser> trace;
+    std::wstring global_error;  // why the last open failed; empty when it did not
 
     Bus() { reserve(); }
     void reserve() {
@@ -173,6 +177,21 @@ void protocol_error(const hid_device& handle, const Report& request, std::string
     bus.errors.push_back({handle.device, request, std::move(reason)});
 }
 
+// A failed hid_open_path as hidraw reports it: errno set, and hid_error(NULL)
+// naming the path and the system's reason.
+hid_device* refuse_open(const char* event, const char* path, int error_number) {
+    trace(event, path);
+    std::array<char, 512> text{};
+    std::snprintf(text.data(), text.size(), "Failed to open a device with path '%s': %s", path,
+                  std::strerror(error_number));
+    std::wstring wide(text.size(), L'\0');
+    const std::size_t length = std::mbstowcs(wide.data(), text.data(), wide.size());
+    wide.resize(length == static_cast<std::size_t>(-1) ? 0 : length);
+    the_bus().global_error = std::move(wide);
+    errno = error_number;
+    return nullptr;
+}
+
 std::string make_path(const Device& device, int interface_number, PathStyle style, int hidraw_number,
                       DeviceId id) {
     std::array<char, 128> path{};
@@ -229,6 +248,7 @@ void reset() {
     bus.init_fails = false;
     bus.next_hidraw = 0;
     bus.trace.reset();
+    bus.global_error.clear();
     bus.reserve();
 }
 
@@ -379,18 +399,22 @@ void free_enumeration(hid_device_info* head) {
     update_handle_counters();
 }
 
+const wchar_t* global_error() {
+    const std::wstring& error = the_bus().global_error;
+    return error.empty() ? L"Success" : error.c_str();
+}
+
 hid_device* open_path(const char* path) {
     Bus& bus = the_bus();
-    if (path == nullptr) return nullptr;
+    bus.global_error.clear();
+    if (path == nullptr) return refuse_open("open-failed", "(null)", EINVAL);
     for (std::size_t id = 0; id < bus.devices.size(); ++id) {
         Device& device = bus.devices[id];
         if (!present(device)) continue;
         for (int i = 0; i < INTERFACES; ++i) {
             if (device.paths[static_cast<std::size_t>(i)] != path) continue;
-            if (device.faults.open_fails) {
-                trace("open-failed", path);
-                return nullptr;
-            }
+            if (device.faults.open_denied) return refuse_open("open-denied", path, EACCES);
+            if (device.faults.open_fails) return refuse_open("open-failed", path, EIO);
             bus.handles.push_back(std::make_unique<hid_device>(hid_device{static_cast<DeviceId>(id), i}));
             ++bus.counters.opens;
             update_handle_counters();
@@ -400,8 +424,7 @@ hid_device* open_path(const char* path) {
             return bus.handles.back().get();
         }
     }
-    trace("open-failed", path);
-    return nullptr;
+    return refuse_open("open-failed", path, ENOENT);
 }
 
 void close(hid_device* handle) {

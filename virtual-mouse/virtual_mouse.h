@@ -76,7 +76,9 @@ enum class PathStyle { hidraw, marked, marked_unnumbered };
 
 // Faults to inject, per device. Counters count down with each use.
 struct Faults {
-    bool open_fails = false;          // hid_open_path gives no handle
+    bool open_fails = false;          // hid_open_path gives no handle (errno EIO)
+    bool open_denied = false;         // hid_open_path refused as by a hidraw node owned by root:
+                                      //   errno EACCES, and hid_error(NULL) says why
     int sends_fail = 0;               // next N sends return -1
     int fetches_fail = 0;             // next N fetches return -1
     int bad_status = 0;               // next N answers carry status_byte

@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <cstdio>
+#include <string>
 
 #include "form_zep.h"
 #include "snapshot.h"
@@ -20,6 +22,20 @@ void collect_leaves(const QMenu& menu, QList<QAction*>& leaves) {
             leaves.append(action);
         }
     }
+}
+
+// The window's box, and standard error for whoever started the program from
+// a terminal: when a mouse was seen but could not be opened, they name it,
+// the reason and the remedy.
+void say_no_device(QWidget* window, const WindowSeams& seams) {
+    struct_zep_discovery_failure failure;
+    if (!zep_get_discovery_failure(&failure)) {
+        seams.show_message(window, no_device_text);
+        return;
+    }
+    const std::string why = zep_describe_discovery_failure(failure);
+    std::fprintf(stderr, "%s %s\n", qPrintable(no_device_text), why.c_str());
+    seams.show_message_with_details(window, no_device_text, QString::fromStdString(why));
 }
 
 bool mouse_found(const std::unique_ptr<struct_zep_init>& discovery) {
@@ -47,7 +63,7 @@ FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
     ret = zep_init();
     if (!mouse_found(ret)) {
         // The caller destroys the window unshown; the teardown still runs.
-        seams.show_message(this, no_device_text);
+        say_no_device(this, seams);
         return;
     }
     zep_init_all_data();
@@ -68,7 +84,7 @@ FormZEP::~FormZEP() {
 void FormZEP::refresh_btn_Click() {
     ret = zep_init();
     if (!mouse_found(ret)) {
-        seams.show_message(this, no_device_text);
+        say_no_device(this, seams);
         // Closing the main window ends the program; the teardown follows.
         close();
         return;

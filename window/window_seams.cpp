@@ -10,8 +10,14 @@ WindowSeams WindowSeams::real() {
             QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
             box.exec();
         },
+        [](QWidget* parent, const QString& text, const QString& details) {
+            QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+            box.setInformativeText(details);
+            box.exec();
+        },
         [](QWidget* parent, const QString& text, const QString& caption) {
-            QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parent);
+            QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                            parent);
             return box.exec() == QMessageBox::Ok;
         },
         [](QColorDialog& dialog) { return dialog.exec() == QDialog::Accepted; },

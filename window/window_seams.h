@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 class QColorDialog;
@@ -12,6 +11,9 @@ class QWidget;
 struct WindowSeams {
     // A message box with no caption and an OK button only.
     std::function<void(QWidget* parent, const QString& text)> show_message;
+    // The same box with an informative line under its text.
+    std::function<void(QWidget* parent, const QString& text, const QString& details)>
+        show_message_with_details;
     // A question box with OK and Cancel; true when the answer is OK.
     std::function<bool(QWidget* parent, const QString& text, const QString& caption)> ask_ok_cancel;
     // Runs the colour chooser modally; true when the user confirms a colour,

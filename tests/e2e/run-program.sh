@@ -2,7 +2,8 @@
 # The real program on a virtual display with the virtual mouse preloaded.
 # With a mouse it loads every setting, shows its window, and ends with status 0
 # when the window is asked to close. Without one it says "No Device Found!",
-# shows no main window, and ends with status 1 once the box is dismissed.
+# shows no main window, and ends with status 1 once the box is dismissed. A
+# mouse the user may not open is named on standard error with the reason.
 #
 #   run-program.sh PROGRAM VIRTUAL_MOUSE_LIBRARY VERSION
 set -euo pipefail
@@ -59,11 +60,11 @@ fail() {
     exit 1
 }
 
-# start DEVICES LOG: the program against these virtual mice, in the background.
+# start DEVICES LOG [FAULTS]: the program against these virtual mice, in the background.
 start() {
     mouse_log=$2
-    LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES="$1" VIRTUAL_MOUSE_LOG="$2" QT_QPA_PLATFORM=xcb \
-        "$program" >"$work/program.out" 2>&1 &
+    LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES="$1" VIRTUAL_MOUSE_LOG="$2" VIRTUAL_MOUSE_FAULTS="${3:-}" \
+        QT_QPA_PLATFORM=xcb "$program" >"$work/program.out" 2>"$work/program.err" &
     pid=$!
 }
 
@@ -101,6 +102,19 @@ sent_codes() {
     awk '$1 == "send" { printf "%s ", $7 }' "$1"
 }
 
+# Waits for the program's message box and dismisses it with Enter; the
+# program then ends and status holds its exit status.
+dismiss_box() {
+    local box
+    box=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
+        fail "no message box appeared"
+    [ -n "$box" ] || fail "no message box appeared"
+    [ "$(xdotool getwindowname "$box")" != "$title" ] || fail "the main window was shown"
+    xdotool windowfocus --sync "$box"
+    xdotool key --clearmodifiers Return
+    finish 20
+}
+
 # ---- With a mouse --------------------------------------------------------------
 start 6108 "$work/with-mouse.log"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title_pattern" | head -n 1) ||
@@ -111,8 +125,8 @@ load="82 83 84 85 86 87 91 88 8F 05 "
 codes=$(sent_codes "$work/with-mouse.log")
 [ "${codes:0:${#load}}" = "$load" ] || fail "start-up exchanges were: $codes"
 grep -q '^open 7F3A:6108 if2' "$work/with-mouse.log" || fail "the command interface was not opened"
-grep -qx 'virtual mouse: plugged ZEP Vanta 4K Wireless on its cable (7F3A:6108)' "$work/program.out" ||
-    fail "the virtual mouse did not name the model it plugged: $(cat "$work/program.out")"
+grep -qx 'virtual mouse: plugged ZEP Vanta 4K Wireless on its cable (7F3A:6108)' "$work/program.err" ||
+    fail "the virtual mouse did not name the model it plugged: $(cat "$work/program.err")"
 
 request_close "$window"
 finish 20
@@ -132,13 +146,7 @@ start "" "$work/without-mouse.log"
 ) &
 watcher=$!
 
-box=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
-    fail "no message box appeared"
-[ -n "$box" ] || fail "no message box appeared"
-[ "$(xdotool getwindowname "$box")" != "$title" ] || fail "the main window was shown"
-xdotool windowfocus --sync "$box"
-xdotool key --clearmodifiers Return
-finish 20
+dismiss_box
 wait "$watcher" 2>/dev/null || true
 watcher=""
 
@@ -147,3 +155,13 @@ watcher=""
 [ -z "$(sent_codes "$work/without-mouse.log")" ] || fail "something was sent without a mouse"
 [ "$(grep -c '^exit$' "$work/without-mouse.log")" -eq 1 ] || fail "the device link was not shut down exactly once"
 echo "without a mouse: \"No Device Found!\" dismissed with Enter, no window, status 1"
+
+# ---- With a mouse the user may not open ---------------------------------------------
+start 6107 "$work/denied.log" open_denied
+dismiss_box
+[ "$status" -eq 1 ] || fail "with a mouse that could not be opened the program ended with status $status"
+grep -q '^open-denied /dev/hidraw2$' "$work/denied.log" || fail "the command interface was not tried"
+expected="No Device Found! Found the ZEP Vanta 4K Wireless through its receiver (USB 7F3A:6107) but cannot open it: Failed to open a device with path '/dev/hidraw2': Permission denied."
+grep -qF "$expected" "$work/program.err" || fail "standard error did not explain: $(cat "$work/program.err")"
+grep -q 'udev rule 70-torvale.rules' "$work/program.err" || fail "standard error named no remedy"
+echo "a mouse the user may not open: named with the reason and the remedy on standard error, status 1"

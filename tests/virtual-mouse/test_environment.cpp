@@ -2,6 +2,7 @@
 // it: devices, first settings, faults and a log file; a malformed variable is
 // reported and ignored while the others apply.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -243,6 +244,7 @@ const Malformed MALFORMED[] = {
     {"DebounceRowOutOfTable", "VIRTUAL_MOUSE_SETTINGS", "debounce=5", "0 to 4"},
     {"CountWithoutValue", "VIRTUAL_MOUSE_FAULTS", "sends_fail", "needs a value"},
     {"FlagWithValue", "VIRTUAL_MOUSE_FAULTS", "open_fails=1", "takes no value"},
+    {"DeniedWithValue", "VIRTUAL_MOUSE_FAULTS", "open_denied=yes", "takes no value"},
     {"UnknownFault", "VIRTUAL_MOUSE_FAULTS", "fly=1", "\"fly\": unknown fault"},
     {"UnknownFaultWithoutValue", "VIRTUAL_MOUSE_FAULTS", "fly", "\"fly\": unknown fault"},
     {"CountNotANumber", "VIRTUAL_MOUSE_FAULTS", "unplug_after=x", "a count from 0"},
@@ -313,6 +315,35 @@ TEST_F(Environment, LogFileGetsOneFlushedLinePerEventAppended) {
         "answer 7F3A:6108 if2 " + bytes(report({0, 0xA2, 0x02, 0x82, 1})),
         "close 7F3A:6108 if2",
         "exit",
+    };
+    EXPECT_EQ(lines_of(path), expected);
+    vm::reset();
+    std::remove(path.c_str());
+}
+
+// The refusal a hidraw node owned by root gives: no handle, errno EACCES,
+// and an "open-denied" line in the log.
+TEST_F(Environment, OpenDeniedRefusesEveryDeviceForWantOfAccess) {
+    const std::string path = ::testing::TempDir() + "virtual-mouse-denied-test.log";
+    std::remove(path.c_str());
+    set("VIRTUAL_MOUSE_DEVICES", "6108,6107");
+    set("VIRTUAL_MOUSE_FAULTS", "open_denied");
+    set("VIRTUAL_MOUSE_LOG", path);
+    configure();
+
+    for (vm::DeviceId device : {0, 1}) {
+        SCOPED_TRACE(device);
+        EXPECT_TRUE(vm::faults(device).open_denied);
+        EXPECT_FALSE(vm::faults(device).open_fails);
+        errno = 0;
+        EXPECT_EQ(open(device), nullptr);
+        EXPECT_EQ(errno, EACCES);
+    }
+    const std::vector<std::string> expected{
+        "plugged 7F3A:6108 /dev/hidraw2",
+        "plugged 7F3A:6107 /dev/hidraw5",
+        "open-denied /dev/hidraw2",
+        "open-denied /dev/hidraw5",
     };
     EXPECT_EQ(lines_of(path), expected);
     vm::reset();

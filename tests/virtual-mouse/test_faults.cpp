@@ -1,5 +1,8 @@
 // Injected faults: each shows exactly as often as it was armed, on its own
 // device only, and looks to the caller as the real failure would.
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "bus_fixture.h"
@@ -229,6 +232,52 @@ TEST_F(BusTest, OpenFailsOnlyOnTheFaultyDevice) {
     EXPECT_EQ(vm::counters().opens, 1);
     EXPECT_EQ(vm::counters().open_handles, 1);
 }
+
+// A failed open says why as hidraw does: errno, and hid_error(NULL) naming
+// the path and the reason until the next open.
+struct RefusedOpen {
+    const char* name;
+    void (*arm)(vm::Faults&);
+    int error_number;
+};
+
+class RefusedOpens : public BusTest, public ::testing::WithParamInterface<RefusedOpen> {};
+
+TEST_P(RefusedOpens, SetErrnoAndTheGlobalErrorUntilTheNextOpen) {
+    const vm::DeviceId refused = vm::plug(vm::ZEP_VENDOR, CABLE);
+    const vm::DeviceId healthy = vm::plug(vm::ZEP_VENDOR, RECEIVER);
+    if (GetParam().arm != nullptr) GetParam().arm(vm::faults(refused));
+    const std::string path = GetParam().arm != nullptr ? vm::path_of(refused, 2) : "/dev/hidraw99";
+    EXPECT_EQ(std::wstring(hid_error(nullptr)), L"Success");
+
+    errno = 0;
+    EXPECT_EQ(hid_open_path(path.c_str()), nullptr);
+    EXPECT_EQ(errno, GetParam().error_number);
+    const std::string expected =
+        "Failed to open a device with path '" + path + "': " + std::strerror(GetParam().error_number);
+    EXPECT_EQ(std::wstring(hid_error(nullptr)), std::wstring(expected.begin(), expected.end()));
+    EXPECT_EQ(vm::counters().opens, 0);
+    EXPECT_EQ(vm::counters().open_handles, 0);
+
+    hid_device* handle = open(healthy);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(std::wstring(hid_error(nullptr)), L"Success");
+    EXPECT_NE(std::wstring(hid_error(handle)), L"Success") << "a device's own error is another text";
+}
+
+const RefusedOpen REFUSED_OPENS[] = {
+    {"Denied", [](vm::Faults& f) { f.open_denied = true; }, EACCES},
+    {"Fails", [](vm::Faults& f) { f.open_fails = true; }, EIO},
+    {"DeniedWinsOverFails",
+     [](vm::Faults& f) {
+         f.open_fails = true;
+         f.open_denied = true;
+     },
+     EACCES},
+    {"UnknownPath", nullptr, ENOENT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, RefusedOpens, ::testing::ValuesIn(REFUSED_OPENS), case_names::ByName{});
 
 TEST_F(BusTest, InitFailsWhileSet) {
     vm::set_init_fails(true);

@@ -32,11 +32,13 @@ void FixtureTest::message_and_question_boxes_follow_the_script() {
     script.answers = {false, true};
     WindowSeams seams = script.seams();
     seams.show_message(nullptr, QStringLiteral("first"));
+    seams.show_message_with_details(nullptr, QStringLiteral("second"), QStringLiteral("why"));
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("sure?"), QStringLiteral("caption")), false);
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("again?"), QString()), true);
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("unscripted"), QString()), true);  // OK when empty
     seams.wait(8000);
-    QCOMPARE(script.messages, QStringList{QStringLiteral("first")});
+    QCOMPARE(script.messages, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QCOMPARE(script.details, QStringList{QStringLiteral("why")});
     QCOMPARE(script.questions.size(), 3);
     QCOMPARE(script.questions.first(), (QPair<QString, QString>{"sure?", "caption"}));
     QCOMPARE(script.waits, QList<int>{8000});

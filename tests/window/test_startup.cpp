@@ -48,6 +48,7 @@ private slots:
 
     void refresh_reloads_the_same_mouse();
     void refresh_without_mouse_closes_the_window();
+    void refresh_to_a_refused_mouse_explains_and_closes();
     void refresh_presents_another_model();
 
     void teardown_closes_the_device_link_once();
@@ -211,29 +212,45 @@ void StartupTest::failed_polling_read_leaves_zero() {
 void StartupTest::no_mouse_says_so_and_shows_nothing_data() {
     QTest::addColumn<int>("vendor");  // 0: nothing plugged
     QTest::addColumn<int>("product");
-    QTest::addColumn<bool>("open_fails");
+    QTest::addColumn<QString>("refusal");   // how the mouse refuses to open: "", "fails" or "denied"
+    QTest::addColumn<QStringList>("said");  // what the informative line must say; empty: no such line
 
-    QTest::newRow("empty bus") << 0 << 0 << false;
-    QTest::newRow("another maker's device") << 0x1234 << int{vanta_4k_cable} << false;
-    QTest::newRow("unknown product id") << int{virtual_mouse::ZEP_VENDOR} << 0x6109 << false;
+    QTest::newRow("empty bus") << 0 << 0 << "" << QStringList{};
+    QTest::newRow("another maker's device") << 0x1234 << int{vanta_4k_cable} << "" << QStringList{};
+    QTest::newRow("unknown product id") << int{virtual_mouse::ZEP_VENDOR} << 0x6109 << "" << QStringList{};
     QTest::newRow("mouse that cannot be opened")
-        << int{virtual_mouse::ZEP_VENDOR} << int{vanta_4k_cable} << true;
+        << int{virtual_mouse::ZEP_VENDOR} << int{vanta_4k_cable} << "fails"
+        << QStringList{"ZEP Vanta 4K Wireless on its cable", "Input/output error", "Plug the mouse in again"};
+    QTest::newRow("mouse the user may not open")
+        << int{virtual_mouse::ZEP_VENDOR} << 0x6203 << "denied"
+        << QStringList{"VEL Strata Core through its receiver", "Permission denied", "udev rule"};
 }
 
 void StartupTest::no_mouse_says_so_and_shows_nothing() {
     QFETCH(int, vendor);
     QFETCH(int, product);
-    QFETCH(bool, open_fails);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, said);
     if (vendor != 0) {
         const auto id =
             virtual_mouse::plug(static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product));
-        virtual_mouse::faults(id).open_fails = open_fails;
+        virtual_mouse::faults(id).open_fails = refusal == "fails";
+        virtual_mouse::faults(id).open_denied = refusal == "denied";
     }
 
     ScriptedSeams script;
     auto window = make_window(script);
 
     QCOMPARE(script.messages, QStringList{"No Device Found!"});
+    if (said.isEmpty()) {
+        QVERIFY(script.details.isEmpty());
+    } else {
+        QCOMPARE(script.details.size(), 1);
+        for (const QString& part : said) QVERIFY2(script.details.front().contains(part), qPrintable(part));
+        struct_zep_discovery_failure failure{};
+        QVERIFY(zep_get_discovery_failure(&failure));
+        QCOMPARE(script.details.front(), QString::fromStdString(zep_describe_discovery_failure(failure)));
+    }
     QVERIFY(!window->device_found());
     QVERIFY(virtual_mouse::sent().empty());
     for (const QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(!widget->isVisible());
@@ -278,6 +295,23 @@ void StartupTest::refresh_without_mouse_closes_the_window() {
     QCOMPARE(virtual_mouse::counters().exits, 0);
     window.reset();
     QCOMPARE(virtual_mouse::counters().exits, 1);
+}
+
+void StartupTest::refresh_to_a_refused_mouse_explains_and_closes() {
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    ScriptedSeams script;
+    auto window = make_window(script);
+
+    virtual_mouse::unplug(id);
+    const auto refusing = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, strata_4k_cable);
+    virtual_mouse::faults(refusing).open_denied = true;
+    QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
+
+    QCOMPARE(script.messages, QStringList{"No Device Found!"});
+    QCOMPARE(script.details.size(), 1);
+    QVERIFY(script.details.front().contains("VEL Strata 4K on its cable"));
+    QVERIFY(script.details.front().contains("Permission denied"));
+    QVERIFY(!window->isVisible());
 }
 
 void StartupTest::refresh_presents_another_model() {

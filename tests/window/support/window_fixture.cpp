@@ -54,6 +54,10 @@ const std::array<MenuLeaf, 26> key_menu_leaves{{
 WindowSeams ScriptedSeams::seams() {
     return {
         [this](QWidget*, const QString& text) { messages.append(text); },
+        [this](QWidget*, const QString& text, const QString& informative) {
+            messages.append(text);
+            details.append(informative);
+        },
         [this](QWidget*, const QString& text, const QString& caption) {
             questions.append({text, caption});
             return answers.isEmpty() || answers.takeFirst();

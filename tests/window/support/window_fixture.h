@@ -50,6 +50,7 @@ extern const std::array<MenuLeaf, 26> key_menu_leaves;
 // Answers the window's dialogs from queues and records what it showed.
 struct ScriptedSeams {
     QStringList messages;                      // texts of the message boxes, in order
+    QStringList details;                       // informative lines of the boxes that had one
     QList<QPair<QString, QString>> questions;  // (text, caption) of the question boxes
     QList<bool> answers;                       // next answers to questions; OK when empty
     QList<std::optional<QColor>> colours;      // next colour choices; nullopt cancels; cancel when empty

@@ -1,0 +1,133 @@
+// The last discovery that saw a supported mouse but could not open it, and
+// the line that tells the user why and what to do about it.
+#include "zep_discovery_failure.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "zep.h"
+#include "zep_install_names.h"
+
+namespace {
+
+std::optional<struct_zep_discovery_failure> last_failure;
+
+constexpr std::string_view UNKNOWN_REASON = "the open failed and the HID library gave no reason";
+constexpr std::string_view UNLISTED_REASON = "its command interface (USB interface 2) is not listed";
+
+void append_utf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+bool is_high_surrogate(char32_t code) {
+    return code >= 0xD800 && code < 0xDC00;
+}
+bool is_low_surrogate(char32_t code) {
+    return code >= 0xDC00 && code < 0xE000;
+}
+
+// hidapi's wide error text as UTF-8; where wchar_t is 16 bits wide, a
+// surrogate pair is one character.
+std::string utf8_of(const wchar_t* text) {
+    constexpr char32_t REPLACEMENT = 0xFFFD;
+    std::string out;
+    for (; *text != L'\0'; ++text) {
+        auto code = static_cast<char32_t>(*text);
+        if (is_high_surrogate(code) && is_low_surrogate(static_cast<char32_t>(text[1]))) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(text[1]) - 0xDC00);
+            ++text;
+        } else if (is_high_surrogate(code) || is_low_surrogate(code) || code > 0x10FFFF) {
+            code = REPLACEMENT;
+        }
+        append_utf8(out, code);
+    }
+    return out;
+}
+
+// hidapi 0.13 keeps the reason of a failed hid_open_path for hid_error(NULL),
+// and says "Success" when it has none.
+std::string open_failure_reason() {
+    const wchar_t* error = hid_error(nullptr);
+    std::string reason = error != nullptr ? utf8_of(error) : std::string();
+    if (reason.empty() || reason == "Success") return std::string(UNKNOWN_REASON);
+    return reason;
+}
+
+// A hidraw node the user may not open fails with EACCES; hidapi words the
+// reason with strerror, so the text tells it too when errno was lost.
+bool access_denied(int error_number, const std::string& reason) {
+    return error_number == EACCES || error_number == EPERM ||
+           reason.find(std::strerror(EACCES)) != std::string::npos;
+}
+
+struct_zep_discovery_failure failure_of(const zep_probe_row& row) {
+    return {.product_id = row.product_id,
+            .model = row.model,
+            .wireless = row.wireless,
+            .permission_denied = false,
+            .reason = {}};
+}
+
+}  // namespace
+
+namespace zep_detail {
+
+void forget_discovery_failure() {
+    last_failure.reset();
+}
+
+void note_unlisted_interface(const zep_probe_row& row) {
+    last_failure = failure_of(row);
+    last_failure->reason = UNLISTED_REASON;
+}
+
+void note_failed_open(const zep_probe_row& row, int error_number) {
+    last_failure = failure_of(row);
+    last_failure->reason = open_failure_reason();
+    last_failure->permission_denied = access_denied(error_number, last_failure->reason);
+}
+
+}  // namespace zep_detail
+
+bool zep_get_discovery_failure(struct_zep_discovery_failure* failure) {
+    if (!last_failure) return false;
+    if (failure != nullptr) *failure = *last_failure;
+    return true;
+}
+
+std::string zep_describe_discovery_failure(const struct_zep_discovery_failure& failure) {
+    std::array<char, 16> usb_id{};
+    std::snprintf(usb_id.data(), usb_id.size(), "%04X:%04X", ZEP_VENDOR_ID, failure.product_id);
+
+    std::string line = "Found the " + std::string(zep_model(failure.model).name) +
+                       (failure.wireless ? " through its receiver" : " on its cable") + " (USB " +
+                       usb_id.data() + ") but cannot open it: " + failure.reason;
+    if (!line.ends_with('.')) line += '.';
+    if (failure.permission_denied) {
+        line += " To let the user at the seat open it, install the torvale package, or copy the udev rule " +
+                std::string(ZEP_UDEV_RULE) +
+                " to /etc/udev/rules.d and run as root: udevadm control --reload-rules && udevadm trigger "
+                "--subsystem-match=hidraw";
+    } else {
+        line += " Plug the mouse in again, close any other program that uses it, and try again.";
+    }
+    return line;
+}
