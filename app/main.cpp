@@ -1,9 +1,13 @@
 #include "form_zep.h"
+#include "zep_install_names.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Wayland desktops find the window's icon and name through its desktop file.
+    QGuiApplication::setDesktopFileName(
+        QString::fromUtf8(ZEP_APP_ID.data(), static_cast<qsizetype>(ZEP_APP_ID.size())));
     // The command line is ignored.
     FormZEP window;
     if (!window.device_found()) return 1;

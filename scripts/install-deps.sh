@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool python3 python3-xlib
     fonts-dejavu-core   # the circled button numbers and the lightning sign
     fonts-liberation    # a serif narrow enough for the model names
+    desktop-file-utils appstream lintian dpkg-dev fakeroot file   # the Debian package and its checks
 )
 
 missing=()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack and checks it: its files are the
+# expected list under /usr, its control fields are filled, its dependencies
+# were computed from the binaries, its maintainer scripts reload udev, and
+# lintian finds no error in it.
+#
+#   check-package.sh BUILD_DIR EXPECTED_LIST
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 BUILD_DIR EXPECTED_LIST" >&2
+    exit 2
+fi
+build=$(realpath "$1")
+expected=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || {
+    cat "$work/cpack.log" >&2
+    fail "cpack could not build the package"
+}
+packages=("$work"/out/*.deb)
+[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || fail "expected one package, found: ${packages[*]}"
+deb=${packages[0]}
+echo "built $(basename "$deb")"
+
+# Files: the expected list under /usr.
+dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort >"$work/files"
+diff -u <(LC_ALL=C sort "$expected") "$work/files" || fail "the package's files differ from $expected"
+
+# Control fields.
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = torvale ] || fail "package name is $(field Package)"
+[ "$(field Section)" = utils ] || fail "section is $(field Section)"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+[ -n "$(field Description)" ] || fail "no description"
+depends=$(field Depends)
+for library in libhidapi-hidraw0 libqt6widgets6 libc6; do
+    [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library (computed from the binaries?): $depends"
+done
+
+# Maintainer scripts reload the rules and replay the hidraw events.
+dpkg-deb --control "$deb" "$work/control"
+for script in postinst postrm; do
+    [ -x "$work/control/$script" ] || fail "no executable $script"
+    grep -q 'udevadm control --reload-rules' "$work/control/$script" || fail "$script does not reload udev rules"
+    grep -q 'udevadm trigger --subsystem-match=hidraw' "$work/control/$script" || fail "$script does not re-trigger hidraw"
+done
+
+# lintian: no errors (warnings are reported but allowed).
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
+echo "package: files, control fields, maintainer scripts and lintian as expected"

@@ -1,0 +1,115 @@
+// The files installed with the program against the tables they come from: the
+// udev rule grants exactly the model table's product ids, the metainfo names
+// every model, and both desktop files carry the application id.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "built_files.h"
+#include "zep.h"
+#include "zep_install_names.h"
+#include "zep_models.h"
+
+namespace {
+
+std::string read_file(std::string_view path) {
+    std::ifstream file{std::string(path)};
+    EXPECT_TRUE(file) << "cannot read " << path;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+std::set<std::uint16_t> table_product_ids() {
+    std::set<std::uint16_t> ids;
+    for (const zep_probe_row& row : ZEP_PROBE_LIST) ids.insert(row.product_id);
+    return ids;
+}
+
+TEST(UdevRule, GrantsTheSeatExactlyTheModelTablesProductIds) {
+    // One line per product id, in the form udev matches on.
+    const std::regex rule_line(
+        "SUBSYSTEM==\"hidraw\", "
+        "ATTRS\\{idVendor\\}==\"([0-9a-f]{4})\", "
+        "ATTRS\\{idProduct\\}==\"([0-9a-f]{4})\", "
+        "TAG\\+=\"uaccess\"");
+    std::multiset<std::uint16_t> granted;
+    for (const std::string& line : lines_of(read_file(UDEV_RULE_PATH))) {
+        if (line.empty() || line.starts_with('#')) continue;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, rule_line)) << "unexpected line: " << line;
+        EXPECT_EQ(std::stoul(match[1].str(), nullptr, 16), ZEP_VENDOR_ID) << line;
+        granted.insert(static_cast<std::uint16_t>(std::stoul(match[2].str(), nullptr, 16)));
+    }
+    const std::set<std::uint16_t> expected = table_product_ids();
+    EXPECT_EQ(std::set<std::uint16_t>(granted.begin(), granted.end()), expected);
+    EXPECT_EQ(granted.size(), expected.size()) << "a product id is granted twice";
+    // Every cable and every receiver of the table is among them.
+    EXPECT_EQ(expected.size(), ZEP_PROBE_LIST.size());
+}
+
+TEST(UdevRule, GrantsNothingWiderThanTheSeat) {
+    const std::string rule = read_file(UDEV_RULE_PATH);
+    for (const char* widening : {"MODE", "GROUP", "OWNER", "RUN", "0666"})
+        EXPECT_EQ(rule.find(widening), std::string::npos) << widening;
+}
+
+TEST(UdevRule, RunsBeforeTheSeatRulesApplyUaccess) {
+    int number = 0;
+    const auto [end, error] =
+        std::from_chars(ZEP_UDEV_RULE.data(), ZEP_UDEV_RULE.data() + ZEP_UDEV_RULE.size(), number);
+    ASSERT_EQ(error, std::errc()) << ZEP_UDEV_RULE;
+    EXPECT_EQ(*end, '-') << ZEP_UDEV_RULE;
+    EXPECT_LT(number, 73);
+    EXPECT_TRUE(ZEP_UDEV_RULE.ends_with(".rules"));
+    EXPECT_TRUE(UDEV_RULE_PATH.ends_with(ZEP_UDEV_RULE));
+}
+
+TEST(Metainfo, NamesEveryModelTheAppIdAndThisRelease) {
+    const std::string metainfo = read_file(METAINFO_PATH);
+    for (const zep_model_info& model : ZEP_MODELS)
+        EXPECT_NE(metainfo.find("<li>" + std::string(model.name) + "</li>"), std::string::npos) << model.name;
+    EXPECT_NE(metainfo.find("<id>" + std::string(ZEP_APP_ID) + "</id>"), std::string::npos);
+    EXPECT_NE(
+        metainfo.find("<launchable type=\"desktop-id\">" + std::string(ZEP_APP_ID) + ".desktop</launchable>"),
+        std::string::npos);
+    EXPECT_NE(metainfo.find("<release version=\"" + std::string(PROJECT_VERSION) + "\""), std::string::npos);
+    EXPECT_NE(metainfo.find("<screenshot type=\"default\">"), std::string::npos);
+}
+
+TEST(DesktopEntry, IsNamedByTheAppIdAndStartsTheProgramFromTheSettingsMenu) {
+    EXPECT_TRUE(DESKTOP_FILE_PATH.ends_with(std::string(ZEP_APP_ID) + ".desktop"));
+    const std::vector<std::string> lines = lines_of(read_file(DESKTOP_FILE_PATH));
+    const std::set<std::string> entry(lines.begin(), lines.end());
+    for (const std::string& expected : {std::string("Exec=torvale"), "Icon=" + std::string(ZEP_APP_ID),
+                                        std::string("Categories=Settings;HardwareSettings;")})
+        EXPECT_TRUE(entry.contains(expected)) << expected;
+    const auto keywords = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& line) { return line.starts_with("Keywords="); });
+    ASSERT_NE(keywords, lines.end());
+    for (const char* keyword : {"mouse;", "DPI;", "gaming;"})
+        EXPECT_NE(keywords->find(keyword), std::string::npos) << keyword;
+}
+
+// The app id is reverse DNS: at least three dot-separated parts.
+TEST(AppId, IsReverseDns) {
+    EXPECT_TRUE(
+        std::regex_match(std::string(ZEP_APP_ID), std::regex(R"([a-z]+\.[a-z0-9]+\.[A-Za-z][A-Za-z0-9]*)")))
+        << ZEP_APP_ID;
+}
+
+}  // namespace
