@@ -49,6 +49,7 @@ FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
     : QWidget(parent), seams(std::move(window_seams)) {
     // From here on, program changes to sliders and boxes run their handlers.
     build_controls();
+    name_for_assistive_technology();
     attach_handlers();
 
     zep_dpi_btns = {zep_dpi_btn_1, zep_dpi_btn_2, zep_dpi_btn_3, zep_dpi_btn_4,

@@ -167,6 +167,8 @@ protected:
 private:
     void build_controls();   // creates every control with its first values
     void attach_handlers();  // wires every event to its handler
+    // Ties captions to the controls they label and names the rest.
+    void name_for_assistive_technology();
 
     WindowSeams seams;
     double scale_x = 1.0;
