@@ -2,8 +2,6 @@
 // sliders, check boxes and radio buttons run their handlers, so presenting can
 // write settings back to the mouse; each step therefore reads the snapshot
 // afresh, after whatever the previous step's handlers changed.
-#include "form_present.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QColor>
@@ -13,27 +11,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <optional>
 
 #include "button_colour.h"
 #include "form_zep.h"
-#include "key_functions.h"
-#include "slider_scales.h"
 #include "snapshot.h"
 #include "track_bar.h"
 #include "zep_models.h"
+#include "zep_terms.h"
 
 namespace {
 
 std::int32_t presented_model() {
     return ret ? ret->model : 0;
 }
-
-// One letter per debounce row.
-const QString debounce_letters = QStringLiteral("ABCDE");
 
 // A mouse that answers every write with the opposite of what it was sent
 // would have the presentation and the handlers call each other for ever;
@@ -63,43 +56,24 @@ struct polling_view {
     QString label;
 };
 
-bool polling_offered(std::int32_t value, bool fast_rates) {
-    switch (value) {
-        case 1:
-        case 2:
-        case 4:
-        case 8:
-            return true;
-        case 32:
-        case 64:
-            return fast_rates;
-        default:
-            return false;
-    }
-}
-
 // A value the model does not offer has no position of its own: it sits at the
 // end of the range whose rate value lies nearer to it, the slower end on a tie.
 int nearest_end(std::int32_t value, int minimum, int maximum) {
     const auto distance = [value](int position) {
-        return std::abs(std::int64_t{value} - polling_of_slider_position(position));
+        return std::abs(std::int64_t{value} - zep_polling_of_slider_position(position));
     };
     return distance(minimum) < distance(maximum) ? minimum : maximum;
 }
 
-polling_view present_polling(std::int32_t value, int minimum, int maximum) {
-    const bool fast_rates = minimum < 0;
-    if (!polling_offered(value, fast_rates)) {
+polling_view present_polling(std::int32_t value, int model, int minimum, int maximum) {
+    if (!zep_polling_offered(value, model)) {
         return {nearest_end(value, minimum, maximum), QStringLiteral("Unknown")};
     }
-    if (value < 32) return {zep_utils_get2power(value), QStringLiteral("%1 Hz").arg(1000 / value)};
-    // The mouse counts the fast rates in steps of 62.5 Hz.
-    const auto hertz = static_cast<long long>(std::nearbyint(value * 62.5));
-    return {value / -32, QStringLiteral("%1 Hz").arg(hertz)};
+    return {zep_slider_position_of_polling(value), QStringLiteral("%1 Hz").arg(zep_polling_hz(value))};
 }
 
 QString key_button_text(std::int32_t function, const QList<QAction*>& leaves) {
-    const int leaf = key_leaf_of_function(function);
+    const int leaf = zep_key_leaf_of_function(function);
     if (leaf < 1 || leaf > leaves.size()) return QStringLiteral("Unknown (%1)").arg(function);
     return leaves[leaf - 1]->text();
 }
@@ -147,7 +121,7 @@ void FormZEP::update_ui() {
 
     // 4. The current level's DPI on the slider.
     if (const auto level = current_level_index()) {
-        const std::int32_t position = slider_position_of_dpi(g_zep_dpi_color.dpi[*level]);
+        const std::int32_t position = zep_slider_position_of_dpi(g_zep_dpi_color.dpi[*level]);
         zep_dpi_trackBar->setValue(
             std::clamp(position, zep_dpi_trackBar->minimum(), zep_dpi_trackBar->maximum()));
     }
@@ -172,16 +146,14 @@ void FormZEP::update_ui() {
 
     // 8. Polling rate, with 2000 and 4000 Hz only where the model offers them.
     zep_polling_rate_trackBar->setMinimum(info.polling_slider_min);
-    const polling_view polling = present_polling(g_zep_polling, zep_polling_rate_trackBar->minimum(),
+    const polling_view polling = present_polling(g_zep_polling, model, zep_polling_rate_trackBar->minimum(),
                                                  zep_polling_rate_trackBar->maximum());
     zep_polling_rate_trackBar->setValue(polling.position);
     zep_polling_rate_label->setText(polling.label);
 
     // 9. Debounce: rows A to E.
     zep_debounce_trackBar->setValue(g_zep_debounce);
-    if (g_zep_debounce >= 0 && g_zep_debounce < debounce_letters.size()) {
-        zep_debounce_label->setText(debounce_letters.mid(g_zep_debounce, 1));
-    }
+    if (const auto letter = zep_debounce_letter(g_zep_debounce)) zep_debounce_label->setText(QChar(*letter));
 
     // 10. Lift-off.
     if (g_zep_lift_off == 1) {

@@ -7,9 +7,9 @@
 
 #include "button_colour.h"
 #include "form_zep.h"
-#include "slider_scales.h"
 #include "snapshot.h"
 #include "track_bar.h"
+#include "zep_terms.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void FormZEP::zep_dpi_trackBar_ValueChanged() {
     is_dpi_value_changed = true;
     // Only the button shows the value; the mouse hears of it when the drag ends.
     if (const auto index = current_level_index(zep_dpi_btns)) {
-        const std::int32_t dpi = dpi_of_slider_position(zep_dpi_trackBar->value());
+        const std::int32_t dpi = zep_dpi_of_slider_position(zep_dpi_trackBar->value());
         zep_dpi_btns[*index]->setText(QString::number(dpi));
     }
 }

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "form_zep.h"
-#include "key_functions.h"
 #include "snapshot.h"
+#include "zep_terms.h"
 
 void FormZEP::zep_key_btn_Click(QObject* sender) {
     const qsizetype slot = zep_key_btns.indexOf(qobject_cast<QPushButton*>(sender));
@@ -25,9 +25,9 @@ void FormZEP::zep_key_submenu_btn_Click(QObject* sender) {
 
     struct_zep_keymap edited = g_zep_keymap;
     edited.func[static_cast<std::size_t>(which_btn_clicked)] =
-        key_function_of_leaf(static_cast<int>(leaf_index) + 1);
+        zep_key_function_of_leaf(static_cast<int>(leaf_index) + 1);
     // The hidden sixth slot of five-button mice counts too.
-    if (std::ranges::find(edited.func, key_function_left) == edited.func.end()) {
+    if (std::ranges::find(edited.func, ZEP_KEY_FUNCTION_LEFT) == edited.func.end()) {
         seams.show_message(this, "At Least One Left Key");
         return;
     }

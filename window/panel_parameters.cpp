@@ -3,13 +3,12 @@
 // shown and not rolled back: the snapshot keeps the user's choice.
 #include <QCheckBox>
 #include <QRadioButton>
-
 #include <memory>
 
 #include "form_zep.h"
-#include "slider_scales.h"
 #include "snapshot.h"
 #include "track_bar.h"
+#include "zep_terms.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ void FormZEP::zep_polling_rate_trackBar_ValueChanged() {
 void FormZEP::zep_polling_rate_trackBar_MouseCaptureChanged() {
     if (!is_polling_value_changed) return;
     is_polling_value_changed = false;
-    g_zep_polling = polling_of_slider_position(zep_polling_rate_trackBar->value());
+    g_zep_polling = zep_polling_of_slider_position(zep_polling_rate_trackBar->value());
     if (!zep_set_get_polling(false, &g_zep_polling)) {
         seams.show_message(this, error_text);
         return;

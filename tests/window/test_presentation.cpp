@@ -10,9 +10,9 @@
 #include <QtTest>
 
 #include "button_colour.h"
-#include "form_present.h"
 #include "track_bar.h"
 #include "window_fixture.h"
+#include "zep_terms.h"
 
 using virtual_mouse::Settings;
 
