@@ -2,8 +2,10 @@
 // and its command interface (USB interface 2) is opened.
 #include <cerrno>
 #include <string_view>
+#include <utility>
 
 #include "zep.h"
+#include "zep_device_lock.h"
 #include "zep_discovery_failure.h"
 #include "zep_models.h"
 
@@ -61,6 +63,7 @@ std::unique_ptr<struct_zep_init> zep_init() {
         // errno and hid_error(NULL) tell why, until the next hidapi call.
         if (opened == nullptr) zep_detail::note_failed_open(*tried, errno);
     }
+    zep_device_lock lock = opened != nullptr ? zep_device_lock(entry->path) : zep_device_lock();
     hid_free_enumeration(list);
 
     found->wireless = is_wireless ? 1 : 0;
@@ -72,6 +75,7 @@ std::unique_ptr<struct_zep_init> zep_init() {
     }
     if (zep_Handle != nullptr) hid_close(zep_Handle);
     zep_Handle = opened;
+    zep_exchange_lock() = std::move(lock);
     found->status = 0;
     return found;
 }
@@ -81,5 +85,6 @@ int zep_exit() {
         hid_close(zep_Handle);
         zep_Handle = nullptr;
     }
+    zep_exchange_lock() = zep_device_lock();
     return hid_exit();
 }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "zep.h"
+#include "zep_device_lock.h"
 
 hid_device* zep_Handle = nullptr;
 bool is_wireless = false;
@@ -17,6 +18,11 @@ zep_pause_fn current_pause = sleep_for_real;
 
 }  // namespace
 
+zep_device_lock& zep_exchange_lock() {
+    static zep_device_lock lock;
+    return lock;
+}
+
 zep_pause_fn zep_set_pause(zep_pause_fn pause) {
     const zep_pause_fn previous = current_pause;
     current_pause = pause != nullptr ? pause : sleep_for_real;
@@ -26,6 +32,9 @@ zep_pause_fn zep_set_pause(zep_pause_fn pause) {
 bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf) {
     // Without an open device there is nobody to talk to; hidapi must not see a null handle.
     if (zep_Handle == nullptr) return false;
+    // Another program may talk to the same mouse; the answer waiting in the
+    // mouse belongs to whoever sent last, so send, pause and fetch go as one.
+    const zep_device_lock_scope held(zep_exchange_lock());
     if (hid_send_feature_report(zep_Handle, cmd, ZEP_REPORT_SIZE) == -1) return false;
     // The mouse needs time to prepare its answer; there is no retry and no time-out.
     current_pause(ZEP_EXCHANGE_PAUSE_MS);
