@@ -131,6 +131,8 @@ bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf);
 
 std::unique_ptr<struct_zep_init> zep_init();
 int zep_exit();
+// The product id of the mouse the last discovery opened; false while none is open.
+bool zep_get_product_id(std::uint16_t* product_id);
 
 // What the last zep_init found when it saw a supported mouse but could not
 // open its command interface.

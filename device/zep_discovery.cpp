@@ -29,6 +29,9 @@ const hid_device_info* command_interface(const hid_device_info* list) {
     return nullptr;
 }
 
+// The product id of the mouse behind zep_Handle; 0 while none is open.
+std::uint16_t opened_product_id = 0;
+
 }  // namespace
 
 std::unique_ptr<struct_zep_init> zep_init() {
@@ -75,9 +78,16 @@ std::unique_ptr<struct_zep_init> zep_init() {
     }
     if (zep_Handle != nullptr) hid_close(zep_Handle);
     zep_Handle = opened;
+    opened_product_id = tried->product_id;
     zep_exchange_lock() = std::move(lock);
     found->status = 0;
     return found;
+}
+
+bool zep_get_product_id(std::uint16_t* product_id) {
+    if (zep_Handle == nullptr || opened_product_id == 0) return false;
+    *product_id = opened_product_id;
+    return true;
 }
 
 int zep_exit() {
@@ -85,6 +95,7 @@ int zep_exit() {
         hid_close(zep_Handle);
         zep_Handle = nullptr;
     }
+    opened_product_id = 0;
     zep_exchange_lock() = zep_device_lock();
     return hid_exit();
 }

@@ -57,6 +57,9 @@ TEST_P(SingleMouse, IsFoundWithItsModelAndPath) {
     expect_record(*found, GetParam().model, GetParam().wireless ? 1 : 0, 0);
     EXPECT_EQ(is_wireless, GetParam().wireless);
     EXPECT_EQ(device_behind_handle(), device);
+    std::uint16_t product_id = 0;
+    ASSERT_TRUE(zep_get_product_id(&product_id));
+    EXPECT_EQ(product_id, GetParam().product_id);
 }
 
 INSTANTIATE_TEST_SUITE_P(ProbeList, SingleMouse,
@@ -95,6 +98,9 @@ TEST_P(SeveralMice, EarliestProbeRowWins) {
     expect_record(*found, GetParam().model, GetParam().wireless ? 1 : 0, 0);
     EXPECT_EQ(is_wireless, GetParam().wireless);
     EXPECT_EQ(device_behind_handle(), devices[GetParam().winner]);
+    std::uint16_t product_id = 0;
+    ASSERT_TRUE(zep_get_product_id(&product_id));
+    EXPECT_EQ(product_id, GetParam().plugged[GetParam().winner]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,6 +126,9 @@ TEST_F(Discovery, NoSupportedDeviceLeavesTheHandle) {
     const auto found = zep_init();
     expect_record(*found, -1, 0, -1);
     EXPECT_EQ(zep_Handle, open);
+    std::uint16_t product_id = 0;
+    EXPECT_TRUE(zep_get_product_id(&product_id));
+    EXPECT_EQ(product_id, 0x6104) << "the open mouse's id stays with its handle";
     EXPECT_EQ(virtual_mouse::counters().closes, 0);
     // Every row was asked, and the last row tried was a receiver row.
     EXPECT_EQ(virtual_mouse::counters().enumerations - enumerations_before, 11);
@@ -249,6 +258,8 @@ TEST_F(Discovery, ExitClosesTheHandleThenExitsTheLibrary) {
     ASSERT_EQ(zep_init()->status, 0);
     EXPECT_EQ(zep_exit(), 0);
     EXPECT_EQ(zep_Handle, nullptr);
+    std::uint16_t product_id = 0;
+    EXPECT_FALSE(zep_get_product_id(&product_id));
     EXPECT_EQ(virtual_mouse::counters().closes, 1);
     EXPECT_EQ(virtual_mouse::counters().open_handles, 0);
     EXPECT_EQ(virtual_mouse::counters().exits, 1);
