@@ -15,6 +15,7 @@
 
 #include "bus.h"
 #include "firmware.h"
+#include "shared_answer.h"
 
 namespace virtual_mouse {
 
@@ -24,6 +25,7 @@ constexpr const char* DEVICES = "VIRTUAL_MOUSE_DEVICES";
 constexpr const char* SETTINGS = "VIRTUAL_MOUSE_SETTINGS";
 constexpr const char* FAULTS = "VIRTUAL_MOUSE_FAULTS";
 constexpr const char* LOG = "VIRTUAL_MOUSE_LOG";
+constexpr const char* SHARED_ANSWER = "VIRTUAL_MOUSE_SHARED_ANSWER";
 
 std::string_view variable(const char* name) {
     const char* value = std::getenv(name);
@@ -318,6 +320,10 @@ bool configure_from_environment(std::string* error) {
     }
 
     std::string problem;
+    if (const std::string path(variable(SHARED_ANSWER)); !path.empty()) {
+        if (!shared_answer::attach(path, problem)) fail(SHARED_ANSWER, problem);
+    }
+
     std::optional<Settings> settings = parse_settings(variable(SETTINGS), problem);
     if (!settings) {
         fail(SETTINGS, problem);
@@ -347,7 +353,7 @@ void configure_once() {
     done = true;
     if (bus::controlled()) return;
     const bool any = !variable(DEVICES).empty() || !variable(SETTINGS).empty() || !variable(FAULTS).empty() ||
-                     !variable(LOG).empty();
+                     !variable(LOG).empty() || !variable(SHARED_ANSWER).empty();
     if (!any) return;
     std::string error;
     configure_from_environment(&error);

@@ -13,6 +13,7 @@
 
 #include "bus.h"
 #include "firmware.h"
+#include "shared_answer.h"
 #include "zep_models.h"
 
 // One open interface of a device. A request's answer waits here for the fetch.
@@ -249,6 +250,7 @@ void reset() {
     bus.next_hidraw = 0;
     bus.trace.reset();
     bus.global_error.clear();
+    shared_answer::detach();
     bus.reserve();
 }
 
@@ -472,6 +474,7 @@ int send(hid_device* handle, const unsigned char* data, std::size_t length) {
     }
     if (!error.empty()) protocol_error(*open, request, std::move(error));
     open->answer_pending = true;
+    if (shared_answer::attached()) shared_answer::put(open->answer);
     return result;
 }
 
@@ -485,6 +488,7 @@ int fetch(hid_device* handle, unsigned char* data, std::size_t length) {
     }
     Report answer{};
     bool complete = false;
+    if (shared_answer::attached()) open->answer_pending = shared_answer::take(open->answer);
     if (length > 0 && data[0] != 0) {
         Report asked{};
         asked[firmware::OFFSET_REPORT_ID] = data[0];
