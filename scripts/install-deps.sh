@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core   # the circled button numbers and the lightning sign
     fonts-liberation    # a serif narrow enough for the model names
     desktop-file-utils appstream lintian dpkg-dev fakeroot file   # the Debian package and its checks
+    libcli11-dev nlohmann-json3-dev  # torvalectl: its arguments and its profiles
 )
 
 missing=()

@@ -1,0 +1,110 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+
+#include "exit_status.h"
+#include "zep_terms.h"
+
+namespace {
+
+std::string functions_list() {
+    std::string list;
+    for (const zep_key_function& function : ZEP_KEY_FUNCTIONS)
+        list += (list.empty() ? "" : ", ") + std::string(function.text);
+    return list;
+}
+
+const std::string set_footer = R"(Settings and values:
+  polling HZ              a rate the model offers: 125, 250, 500, 1000 (2000, 4000 on the 4K models)
+  debounce A..E           the debounce row
+  lift-off low|high       the lift-off distance
+  angle-snapping on|off
+  motion-sync on|off      only where the model lets it be changed
+  led on|off
+  led-effect static|breath   while the LED is on
+  levels N                the number of DPI levels, 1 to 7
+  level N                 the current level, 1 to the number of levels
+  dpi [LEVEL] VALUE       50 up to the model's maximum, in steps of 50 up to 10000 and of 100 above;
+                          LEVEL defaults to the current level
+  color [LEVEL] #RRGGBB   the level's colour
+  button N FUNCTION       N counts the button rows 1 to 6 (1 to 5 on five-button models);
+                          one button must keep "Left Key"
+Functions: )";
+
+struct parsed_command {
+    std::string setting;
+    std::vector<std::string> values;
+    bool as_json = false;
+    bool yes = false;
+    std::string file;
+    bool any_model = false;
+    std::string macro_id;
+    std::string macro_length;
+};
+
+}  // namespace
+
+int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
+    CLI::App app{"Reads and changes the settings of a ZEP or VEL mouse, and backs them up.", "torvalectl"};
+    app.require_subcommand(1);
+    app.footer(
+        "Exit status: 0 done, 1 no supported mouse, 2 bad usage or input, 3 the mouse refused a write\n"
+        "or did not answer, 4 a supported mouse is present but cannot be opened.");
+    parsed_command parsed;
+
+    CLI::App* info =
+        app.add_subcommand("info", "Model, cable or receiver, product id, battery and connection state");
+    CLI::App* get = app.add_subcommand("get", "Every setting, or one, as a person reads it");
+    get->add_option("setting", parsed.setting, "One setting (as set takes it)");
+    get->add_flag("--json", parsed.as_json, "Print the profile document instead");
+    CLI::App* set = app.add_subcommand("set", "Changes one setting, in the window's terms");
+    set->add_option("setting", parsed.setting, "The setting")->required();
+    set->add_option("values", parsed.values, "Its value, or level and value, or button and function")
+        ->required();
+    set->footer(set_footer + functions_list() + ".");
+    CLI::App* reset =
+        app.add_subcommand("reset", "Resets the mouse to its factory settings and reloads them");
+    reset->add_flag("--yes,-y", parsed.yes, "Do not ask first");
+    CLI::App* exporting = app.add_subcommand("export", "Writes the mouse's profile to standard output");
+    CLI::App* importing = app.add_subcommand(
+        "import",
+        "Checks a whole profile, writes it to the mouse and reports values the mouse holds differently");
+    importing->add_option("file", parsed.file, "The profile; standard input when left out or -");
+    importing->add_flag("--any-model", parsed.any_model, "Take a profile made for another model");
+    CLI::App* macro = app.add_subcommand("macro", "The mouse's macro memory");
+    macro->require_subcommand(1);
+    CLI::App* space = macro->add_subcommand("space", "Free macro memory");
+    CLI::App* list = macro->add_subcommand("list", "The macros stored: id and size");
+    CLI::App* create = macro->add_subcommand("create", "Reserves a macro of a length");
+    create->add_option("id", parsed.macro_id, "0 to 65535")->required();
+    create->add_option("length", parsed.macro_length, "0 to 4294967295")->required();
+    CLI::App* remove = macro->add_subcommand("delete", "Deletes a macro");
+    remove->add_option("id", parsed.macro_id, "0 to 65535")->required();
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() == 0) return app.exit(error, io.out, io.err);
+        io.err << "torvalectl: " << error.what() << '\n';
+        return static_cast<int>(exit_status::bad_input);
+    }
+
+    try {
+        if (*info) command_info(io);
+        if (*get) command_get(io, parsed.setting, parsed.as_json);
+        if (*set) command_set(io, parsed.setting, parsed.values);
+        if (*reset) command_reset(io, parsed.yes);
+        if (*exporting) command_export(io);
+        if (*importing) command_import(io, parsed.file, parsed.any_model);
+        if (*space) command_macro_space(io);
+        if (*list) command_macro_list(io);
+        if (*create) command_macro_create(io, parsed.macro_id, parsed.macro_length);
+        if (*remove) command_macro_delete(io, parsed.macro_id);
+    } catch (const cli_error& error) {
+        io.err << "torvalectl: " << error.what() << '\n';
+        return static_cast<int>(error.status());
+    }
+    return static_cast<int>(exit_status::done);
+}

@@ -1,0 +1,11 @@
+// torvalectl's command line: the commands, their options and help, and the
+// exit status. main() passes its arguments here; tests call it directly.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands.h"
+
+// args without the program's name. Returns the exit status.
+int torvalectl_main(const std::vector<std::string>& args, cli_io& io);

@@ -1,0 +1,31 @@
+// torvalectl's commands. Each opens the mouse itself, checks all its input
+// before it writes anything, and raises cli_error to leave with a status.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// Where a command reads and writes, and the waits tests replace.
+struct cli_io {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    std::function<bool()> input_is_terminal;
+    std::function<void(int milliseconds)> wait;  // the wait for the mouse after a reset
+};
+
+// The settings `get` and `set` know, in the order `get` prints them.
+const std::vector<std::string>& setting_names();
+
+void command_info(cli_io& io);
+void command_get(cli_io& io, const std::string& setting, bool as_json);
+void command_set(cli_io& io, const std::string& setting, const std::vector<std::string>& values);
+void command_reset(cli_io& io, bool confirmed);
+void command_export(cli_io& io);
+void command_import(cli_io& io, const std::string& file, bool any_model);
+void command_macro_space(cli_io& io);
+void command_macro_list(cli_io& io);
+void command_macro_create(cli_io& io, const std::string& id, const std::string& length);
+void command_macro_delete(cli_io& io, const std::string& id);

@@ -1,0 +1,118 @@
+// info, reset and the macro memory.
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "commands.h"
+#include "exit_status.h"
+#include "mouse_session.h"
+#include "value_terms.h"
+#include "zep.h"
+#include "zep_models.h"
+
+namespace {
+
+// The mouse needs this long to come back after a reset, as in the window.
+constexpr int reset_recovery_ms = 8000;
+
+// The mouse keeps five debounce rows; a higher index is written back as the last.
+constexpr std::int32_t last_debounce_row = static_cast<std::int32_t>(ZEP_DEBOUNCE.size()) - 1;
+
+std::string hex4(std::uint16_t value) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xF];
+    return text;
+}
+
+std::int32_t macro_id(const std::string& text) {
+    const auto id = whole_number(text);
+    if (!id || *id < 0 || *id > 0xFFFF)
+        bad_input("macro: the id " + text + " is not a whole number from 0 to 65535");
+    return static_cast<std::int32_t>(*id);
+}
+
+bool confirmed_on_terminal(cli_io& io) {
+    io.err << "Are You Sure ? Reset the mouse to its factory settings [y/N] " << std::flush;
+    std::string answer;
+    std::getline(io.in, answer);
+    return answer == "y" || answer == "Y" || answer == "yes";
+}
+
+}  // namespace
+
+void command_info(cli_io& io) {
+    const mouse_session mouse;
+    struct_zep_battery battery{};
+    if (!zep_get_battery(&battery)) mouse_failed("the mouse did not answer when asked for its battery");
+    std::int32_t state = 0;
+    if (!zep_get_connect_state(&state))
+        mouse_failed("the mouse did not answer when asked for its connection state");
+    io.out << "model: " << mouse.model_name() << '\n'
+           << "connection: " << (mouse.wireless() ? "receiver" : "cable") << '\n'
+           << "product id: " << hex4(mouse.product_id()) << '\n'
+           << "battery: " << battery.level << " %\n"
+           << "charging: " << (battery.charging != 0 ? "yes" : "no") << '\n'
+           << "connection state: " << state << '\n';
+}
+
+void command_reset(cli_io& io, bool confirmed) {
+    if (!confirmed) {
+        if (!io.input_is_terminal())
+            bad_input("reset: asks on a terminal before it resets; give --yes to reset without asking");
+    }
+    mouse_session mouse;
+    if (!confirmed && !confirmed_on_terminal(io)) {
+        io.err << "Nothing was reset.\n";
+        return;
+    }
+    // As in the window: the mouse may restart before it answers, so the
+    // reset's own answer says nothing; the reload after the wait does.
+    zep_set_default();
+    io.wait(reset_recovery_ms);
+    try {
+        mouse.reopen();
+        const mouse_settings settings = mouse.read_all();
+        // The load writes the debounce row back, as the window's does, so the
+        // mouse holds the whole row.
+        mouse.write_debounce(std::min(settings.debounce, last_debounce_row));
+    } catch (const cli_error& error) {
+        mouse_failed(std::string("Reset Error: ") + error.what());
+    }
+    io.out << "Reset OK\n";
+}
+
+void command_macro_space(cli_io& io) {
+    const mouse_session mouse;
+    std::int32_t space = 0;
+    if (!zep_get_aviailable_space(&space))
+        mouse_failed("the mouse did not answer when asked for its free macro space");
+    io.out << static_cast<std::uint32_t>(space) << '\n';
+}
+
+void command_macro_list(cli_io& io) {
+    const mouse_session mouse;
+    std::int32_t count = 0;
+    std::vector<struct_zep_micro_id_size> macros;
+    if (!zep_get_all_micro_id_size(&count, &macros))
+        mouse_failed("the mouse did not answer when asked for its macros");
+    for (const struct_zep_micro_id_size& macro : macros)
+        io.out << macro.id << ' ' << static_cast<std::uint32_t>(macro.size) << '\n';
+}
+
+void command_macro_create(cli_io& /*io*/, const std::string& id_text, const std::string& length_text) {
+    const std::int32_t id = macro_id(id_text);
+    const auto length = whole_number(length_text);
+    if (!length || *length < 0 || *length > 0xFFFFFFFFLL)
+        bad_input("macro: the length " + length_text + " is not a whole number from 0 to 4294967295");
+    const mouse_session mouse;
+    if (!zep_create_micro(id, static_cast<std::int32_t>(static_cast<std::uint32_t>(*length))))
+        mouse_failed("the mouse did not create macro " + id_text + " (an id in use, or not enough space)");
+}
+
+void command_macro_delete(cli_io& /*io*/, const std::string& id_text) {
+    const std::int32_t id = macro_id(id_text);
+    const mouse_session mouse;
+    if (!zep_delete_micro(id))
+        mouse_failed("the mouse did not delete macro " + id_text + " (no such macro?)");
+}

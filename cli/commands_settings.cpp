@@ -1,0 +1,316 @@
+// get and set: one setting or all, in the window's terms and by its rules.
+#include <algorithm>
+#include <ostream>
+#include <string_view>
+
+#include "commands.h"
+#include "exit_status.h"
+#include "mouse_session.h"
+#include "profile.h"
+#include "value_terms.h"
+#include "zep_models.h"
+#include "zep_terms.h"
+
+namespace {
+
+// What one setting command writes to the mouse.
+enum class setting_group { polling, debounce, lift_off, angle, motion, led, dpi, keys };
+
+using value_list = std::vector<std::string>;
+
+struct setting_command {
+    std::string_view name;
+    std::size_t fewest_values;
+    std::size_t most_values;
+    setting_group group;
+    // Checks the values before the mouse is opened; nothing model-specific.
+    std::function<void(const value_list&)> check;
+    // Changes what the mouse holds into what it should hold; may refuse.
+    std::function<void(const value_list&, int model, mouse_settings&)> change;
+    // How `get` shows the setting.
+    std::function<std::string(const mouse_settings&, int model)> show;
+};
+
+[[noreturn]] void refuse(std::string_view setting, const std::string& problem) {
+    bad_input(std::string(setting) + ": " + problem);
+}
+
+std::string in_quotes(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+long long whole_of(std::string_view setting, const std::string& text) {
+    const auto value = whole_number(text);
+    if (!value) refuse(setting, in_quotes(text) + " is not a whole number");
+    return *value;
+}
+
+std::int32_t number_within(std::string_view setting, const std::string& text, long long lowest,
+                           long long highest, std::string_view what) {
+    const long long value = whole_of(setting, text);
+    if (value < lowest || value > highest)
+        refuse(setting, std::string(what) + " " + text + " is outside " + std::to_string(lowest) + " to " +
+                            std::to_string(highest));
+    return static_cast<std::int32_t>(value);
+}
+
+template <typename Parse>
+std::int32_t word(std::string_view setting, const std::string& text, Parse parse, std::string_view choices) {
+    const auto value = parse(text);
+    if (!value) refuse(setting, in_quotes(text) + " is not " + std::string(choices));
+    return static_cast<std::int32_t>(*value);
+}
+
+std::int32_t switch_of(std::string_view setting, const std::string& text) {
+    return word(setting, text, switch_value, "on or off") ? 1 : 0;
+}
+
+std::string polling_term(std::int32_t value, int model) {
+    if (zep_polling_offered(value, model)) return std::to_string(zep_polling_hz(value)) + " Hz";
+    return unknown_term(value);
+}
+
+std::string rates_of(int model) {
+    std::string rates;
+    for (const std::int32_t value : zep_polling_values(model))
+        rates += (rates.empty() ? "" : ", ") + std::to_string(zep_polling_hz(value));
+    return rates;
+}
+
+std::string model_name(int model) {
+    return std::string(zep_model(model).name);
+}
+
+// The level a dpi or color command changes: the one named first, or the
+// current level. Only levels up to the count can be chosen, as in the window.
+std::size_t level_of(std::string_view setting, const value_list& values, const struct_zep_dpi_color& dpi) {
+    if (values.size() < 2) {
+        if (dpi.cur_level < 1 || dpi.cur_level > static_cast<std::int32_t>(ZEP_DPI_LEVELS))
+            mouse_failed("the mouse reports current level " + std::to_string(dpi.cur_level));
+        return static_cast<std::size_t>(dpi.cur_level - 1);
+    }
+    const std::int32_t level = number_within(setting, values.front(), 1, ZEP_DPI_LEVELS, "level");
+    if (level > dpi.level_count)
+        refuse(setting, "level " + values.front() + " is not in use; the mouse has " +
+                            std::to_string(dpi.level_count) + " levels");
+    return static_cast<std::size_t>(level - 1);
+}
+
+template <typename Each>
+std::string joined(std::size_t count, Each each) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += (i == 0 ? "" : " ") + each(i);
+    return text;
+}
+
+std::string rows_of(const mouse_settings& settings, int model) {
+    std::string text;
+    for (int row = 1; const auto slot = zep_key_slot_of_row(row, model); ++row)
+        text +=
+            (row == 1 ? "" : "\n") + std::to_string(row) + ": " + function_term(settings.keys.func[*slot]);
+    return text;
+}
+
+const std::vector<setting_command>& setting_commands() {
+    static const std::vector<setting_command> commands{
+        {"polling", 1, 1, setting_group::polling, [](const value_list& v) { whole_of("polling", v[0]); },
+         [](const value_list& v, int model, mouse_settings& s) {
+             const long long hz = whole_of("polling", v[0]);
+             const auto value =
+                 hz > 0 && hz <= 100000 ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
+             if (!value)
+                 refuse("polling", v[0] + " Hz is not a rate the " + model_name(model) + " offers (" +
+                                       rates_of(model) + ")");
+             s.polling = *value;
+         },
+         [](const mouse_settings& s, int model) { return polling_term(s.polling, model); }},
+        {"debounce", 1, 1, setting_group::debounce,
+         [](const value_list& v) { word("debounce", v[0], zep_debounce_of_letter, "a letter A to E"); },
+         [](const value_list& v, int, mouse_settings& s) {
+             s.debounce = word("debounce", v[0], zep_debounce_of_letter, "a letter A to E");
+         },
+         [](const mouse_settings& s, int) { return debounce_term(s.debounce); }},
+        {"lift-off", 1, 1, setting_group::lift_off,
+         [](const value_list& v) { word("lift-off", v[0], lift_off_value, "low or high"); },
+         [](const value_list& v, int, mouse_settings& s) {
+             s.lift_off = word("lift-off", v[0], lift_off_value, "low or high");
+         },
+         [](const mouse_settings& s, int) { return lift_off_term(s.lift_off); }},
+        {"angle-snapping", 1, 1, setting_group::angle,
+         [](const value_list& v) { switch_of("angle-snapping", v[0]); },
+         [](const value_list& v, int, mouse_settings& s) { s.angle = switch_of("angle-snapping", v[0]); },
+         [](const mouse_settings& s, int) { return std::string(switch_term(s.angle != 0)); }},
+        {"motion-sync", 1, 1, setting_group::motion,
+         [](const value_list& v) { switch_of("motion-sync", v[0]); },
+         [](const value_list& v, int model, mouse_settings& s) {
+             if (!zep_model(model).motion_sync_adjustable)
+                 refuse("motion-sync",
+                        "the " + model_name(model) + " keeps motion sync on; it cannot be changed");
+             s.motion = switch_of("motion-sync", v[0]);
+         },
+         [](const mouse_settings& s, int) { return std::string(switch_term(s.motion != 0)); }},
+        {"led", 1, 1, setting_group::led, [](const value_list& v) { switch_of("led", v[0]); },
+         [](const value_list& v, int, mouse_settings& s) { s.led.state = switch_of("led", v[0]); },
+         [](const mouse_settings& s, int) { return std::string(switch_term(s.led.state != 0)); }},
+        {"led-effect", 1, 1, setting_group::led,
+         [](const value_list& v) { word("led-effect", v[0], led_effect_value, "static or breath"); },
+         [](const value_list& v, int, mouse_settings& s) {
+             // The window offers the effect only while the LED is on.
+             if (s.led.state == 0) refuse("led-effect", "the LED is off; turn it on first (set led on)");
+             s.led.effect = word("led-effect", v[0], led_effect_value, "static or breath");
+         },
+         [](const mouse_settings& s, int) { return led_effect_term(s.led.effect); }},
+        {"levels", 1, 1, setting_group::dpi,
+         [](const value_list& v) { number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"); },
+         [](const value_list& v, int, mouse_settings& s) {
+             s.dpi.level_count = number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count");
+             // Fewer levels than the current one: the last level left becomes current.
+             s.dpi.cur_level = std::min(s.dpi.cur_level, s.dpi.level_count);
+         },
+         [](const mouse_settings& s, int) { return std::to_string(s.dpi.level_count); }},
+        {"level", 1, 1, setting_group::dpi,
+         [](const value_list& v) { number_within("level", v[0], 1, ZEP_DPI_LEVELS, "level"); },
+         [](const value_list& v, int, mouse_settings& s) {
+             const std::int32_t level = number_within("level", v[0], 1, ZEP_DPI_LEVELS, "level");
+             if (level > s.dpi.level_count)
+                 refuse("level", "level " + v[0] + " is not in use; the mouse has " +
+                                     std::to_string(s.dpi.level_count) + " levels");
+             s.dpi.cur_level = level;
+         },
+         [](const mouse_settings& s, int) { return std::to_string(s.dpi.cur_level); }},
+        {"dpi", 1, 2, setting_group::dpi,
+         [](const value_list& v) {
+             if (v.size() == 2) number_within("dpi", v[0], 1, ZEP_DPI_LEVELS, "level");
+             whole_of("dpi", v.back());
+         },
+         [](const value_list& v, int model, mouse_settings& s) {
+             const std::size_t level = level_of("dpi", v, s.dpi);
+             const std::int32_t dpi = number_within("dpi", v.back(), ZEP_DPI_MIN, zep_dpi_max(model), "DPI");
+             if (!zep_dpi_on_grid(dpi, model))
+                 refuse("dpi", v.back() + " is not on the DPI grid (steps of 50 up to 10000, of 100 above)");
+             s.dpi.dpi[level] = dpi;
+         },
+         [](const mouse_settings& s, int) {
+             return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return std::to_string(s.dpi.dpi[i]); });
+         }},
+        {"color", 1, 2, setting_group::dpi,
+         [](const value_list& v) {
+             if (v.size() == 2) number_within("color", v[0], 1, ZEP_DPI_LEVELS, "level");
+             word("color", v.back(), zep_color_of_hex, "a colour #RRGGBB");
+         },
+         [](const value_list& v, int, mouse_settings& s) {
+             const std::size_t level = level_of("color", v, s.dpi);
+             s.dpi.color[level] = word("color", v.back(), zep_color_of_hex, "a colour #RRGGBB");
+         },
+         [](const mouse_settings& s, int) {
+             return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return zep_color_hex(s.dpi.color[i]); });
+         }},
+        {"button", 2, 2, setting_group::keys,
+         [](const value_list& v) {
+             number_within("button", v[0], 1, ZEP_KEY_SLOTS, "button");
+             word("button", v[1], zep_key_function_of_text, "a button function (see torvalectl set --help)");
+         },
+         [](const value_list& v, int model, mouse_settings& s) {
+             const auto slot =
+                 zep_key_slot_of_row(number_within("button", v[0], 1, ZEP_KEY_SLOTS, "button"), model);
+             if (!slot)
+                 refuse("button", "the " + model_name(model) + " has buttons 1 to " +
+                                      std::to_string(zep_model(model).buttons));
+             s.keys.func[*slot] = word("button", v[1], zep_key_function_of_text, "a button function");
+             check_button_rules(s.keys);
+         },
+         rows_of},
+    };
+    return commands;
+}
+
+const setting_command& command_named(const std::string& name) {
+    for (const setting_command& command : setting_commands())
+        if (command.name == name) return command;
+    std::string known;
+    for (const std::string& each : setting_names()) known += (known.empty() ? "" : ", ") + each;
+    bad_input("unknown setting " + in_quotes(name) + "; the settings are " + known);
+}
+
+void write_group(const mouse_session& mouse, const mouse_settings& wanted, setting_group group) {
+    switch (group) {
+        case setting_group::polling:
+            return mouse.write_polling(wanted.polling);
+        case setting_group::debounce:
+            return mouse.write_debounce(wanted.debounce);
+        case setting_group::lift_off:
+            return mouse.write_lift_off(wanted.lift_off);
+        case setting_group::angle:
+            return mouse.write_angle(wanted.angle);
+        case setting_group::motion:
+            return mouse.write_motion(wanted.motion);
+        case setting_group::led:
+            return mouse.write_led(wanted.led);
+        case setting_group::dpi:
+            return mouse.write_dpi(wanted.dpi);
+        case setting_group::keys:
+            return mouse.write_keys(wanted.keys);
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& setting_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const setting_command& command : setting_commands()) all.emplace_back(command.name);
+        return all;
+    }();
+    return names;
+}
+
+void command_get(cli_io& io, const std::string& setting, bool as_json) {
+    if (!setting.empty() && as_json) bad_input("get: --json prints every setting; leave out the setting");
+    const setting_command* one = setting.empty() ? nullptr : &command_named(setting);
+    const mouse_session mouse;
+    const mouse_settings settings = mouse.read_all();
+    if (as_json) {
+        io.out << profile_of(settings, mouse.model()).dump(2) << '\n';
+        return;
+    }
+    if (one != nullptr) {
+        io.out << one->show(settings, mouse.model()) << '\n';
+        return;
+    }
+    for (const setting_command& command : setting_commands()) {
+        const std::string shown = command.show(settings, mouse.model());
+        if (command.group == setting_group::keys) {
+            // One line per button row.
+            std::string_view rest = shown;
+            while (!rest.empty()) {
+                const std::size_t end = std::min(rest.find('\n'), rest.size());
+                io.out << "button " << rest.substr(0, end) << '\n';
+                rest.remove_prefix(std::min(end + 1, rest.size()));
+            }
+            continue;
+        }
+        io.out << command.name << ": " << shown << '\n';
+    }
+}
+
+void command_set(cli_io& /*io*/, const std::string& setting, const std::vector<std::string>& values) {
+    const setting_command& command = command_named(setting);
+    if (values.size() < command.fewest_values || values.size() > command.most_values) {
+        const std::string wanted =
+            command.fewest_values == command.most_values
+                ? std::to_string(command.fewest_values)
+                : std::to_string(command.fewest_values) + " or " + std::to_string(command.most_values);
+        refuse(setting, "takes " + wanted + (command.most_values == 1 ? " value" : " values") + ", not " +
+                            std::to_string(values.size()));
+    }
+    command.check(values);
+
+    const mouse_session mouse;
+    const mouse_settings now = mouse.read_all();
+    mouse_settings wanted = now;
+    command.change(values, mouse.model(), wanted);
+    write_group(mouse, wanted, command.group);
+
+    const std::vector<std::string> differences = profile_differences(wanted, mouse.read_all(), mouse.model());
+    if (!differences.empty()) mouse_failed(setting + ": " + differences.front());
+}

@@ -1,0 +1,327 @@
+#include "profile.h"
+
+#include <algorithm>
+#include <set>
+
+#include "exit_status.h"
+#include "value_terms.h"
+#include "zep_models.h"
+#include "zep_terms.h"
+
+namespace {
+
+using json = nlohmann::json;
+using ordered_json = nlohmann::ordered_json;
+
+// ---- Writing ---------------------------------------------------------------------
+
+ordered_json polling_json(std::int32_t value, int model) {
+    if (zep_polling_offered(value, model)) return zep_polling_hz(value);
+    return unknown_term(value);
+}
+
+// ---- Reading ---------------------------------------------------------------------
+
+// Where in the document a value sits, for the error message.
+std::string at(const std::string& path, const std::string& key) {
+    return path.empty() ? key : path + "." + key;
+}
+
+std::string at(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+[[noreturn]] void refuse(const std::string& path, const std::string& problem) {
+    bad_input("profile: " + path + ": " + problem);
+}
+
+std::string type_name(const json& value) {
+    if (value.is_number_float()) return "a fraction";
+    if (value.is_object()) return "an object";
+    if (value.is_array()) return "a list";
+    return std::string("a ") + value.type_name();
+}
+
+const json& object_with(const json& value, const std::string& path, std::initializer_list<const char*> keys) {
+    if (!value.is_object())
+        refuse(path.empty() ? "the document" : path, "must be an object, not " + type_name(value));
+    const std::set<std::string> known(keys.begin(), keys.end());
+    for (const auto& [key, member] : value.items())
+        if (!known.contains(key)) refuse(at(path, key), "unknown key");
+    return value;
+}
+
+const json* member(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
+}
+
+std::int64_t whole(const json& value, const std::string& path) {
+    if (!value.is_number_integer()) refuse(path, "must be a whole number, not " + type_name(value));
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        return number > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(number);
+    }
+    return value.get<std::int64_t>();
+}
+
+std::int32_t whole_within(const json& value, const std::string& path, std::int64_t lowest,
+                          std::int64_t highest, const std::string& range) {
+    const std::int64_t number = whole(value, path);
+    if (number < lowest || number > highest) refuse(path, std::to_string(number) + " is outside " + range);
+    return static_cast<std::int32_t>(number);
+}
+
+bool flag(const json& value, const std::string& path) {
+    if (!value.is_boolean()) refuse(path, "must be true or false, not " + type_name(value));
+    return value.get<bool>();
+}
+
+std::string text(const json& value, const std::string& path) {
+    if (!value.is_string()) refuse(path, "must be a string, not " + type_name(value));
+    return value.get<std::string>();
+}
+
+// A named choice, or "Unknown (N)" for a value no name stands for.
+template <typename Named>
+std::int32_t choice(const json& value, const std::string& path, Named named, const std::string& choices) {
+    const std::string word = text(value, path);
+    if (const auto chosen = named(word)) return *chosen;
+    if (const auto raw = unknown_value(word)) return *raw;
+    refuse(path, "\"" + word + "\" is not " + choices);
+}
+
+std::int32_t polling_of(const json& value, const std::string& path, int model) {
+    std::string rates;
+    for (const std::int32_t offered : zep_polling_values(model))
+        rates += (rates.empty() ? "" : ", ") + std::to_string(zep_polling_hz(offered));
+    const std::string name(zep_model(model).name);
+    if (value.is_string()) {
+        const std::string word = value.get<std::string>();
+        if (const auto raw = unknown_value(word)) return *raw;
+        refuse(path, "\"" + word + "\" is not a rate in Hz or \"Unknown (N)\"");
+    }
+    const std::int64_t hz = whole(value, path);
+    const auto polling =
+        hz >= 0 && hz <= INT32_MAX ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
+    if (!polling)
+        refuse(path, std::to_string(hz) + " Hz is not a rate the " + name + " offers (" + rates + ")");
+    return *polling;
+}
+
+std::int32_t debounce_of(const json& value, const std::string& path) {
+    const std::int32_t row = choice(value, path, zep_debounce_of_letter, "a debounce letter A to E");
+    if (!zep_debounce_letter(row)) refuse(path, "the mouse has debounce rows A to E only");
+    return row;
+}
+
+void read_led(const json& led, const std::string& path, profile_request& request) {
+    object_with(led, path, {"on", "effect"});
+    if (const json* on = member(led, "on")) request.led_state = flag(*on, at(path, "on")) ? 1 : 0;
+    if (const json* effect = member(led, "effect"))
+        request.led_effect =
+            choice(*effect, at(path, "effect"), led_effect_value, "\"static\" or \"breath\"");
+}
+
+void read_dpi(const json& dpi, const std::string& path, int model, profile_request& request) {
+    object_with(dpi, path, {"level_count", "current_level", "levels"});
+    const std::string levels_range = "1 to " + std::to_string(ZEP_DPI_LEVELS);
+    if (const json* count = member(dpi, "level_count"))
+        request.level_count = whole_within(*count, at(path, "level_count"), 1, ZEP_DPI_LEVELS, levels_range);
+    if (const json* current = member(dpi, "current_level"))
+        request.current_level =
+            whole_within(*current, at(path, "current_level"), 1, ZEP_DPI_LEVELS, levels_range);
+    const json* levels = member(dpi, "levels");
+    if (levels == nullptr) return;
+    const std::string levels_path = at(path, "levels");
+    if (!levels->is_array()) refuse(levels_path, "must be a list, not " + type_name(*levels));
+    if (levels->size() != ZEP_DPI_LEVELS)
+        refuse(levels_path,
+               "has " + std::to_string(levels->size()) + " levels, not " + std::to_string(ZEP_DPI_LEVELS));
+    const std::string dpi_range = std::to_string(ZEP_DPI_MIN) + " to " + std::to_string(zep_dpi_max(model)) +
+                                  " for the " + std::string(zep_model(model).name);
+    for (std::size_t i = 0; i < ZEP_DPI_LEVELS; ++i) {
+        const std::string level_path = at(levels_path, i);
+        const json& level = object_with((*levels)[i], level_path, {"dpi", "color"});
+        if (const json* value = member(level, "dpi"))
+            request.level_dpi[i] =
+                whole_within(*value, at(level_path, "dpi"), ZEP_DPI_MIN, zep_dpi_max(model), dpi_range);
+        if (const json* value = member(level, "color")) {
+            const std::string colour = text(*value, at(level_path, "color"));
+            const auto argb = colour.starts_with('#') ? zep_color_of_hex(colour) : std::nullopt;
+            if (!argb) refuse(at(level_path, "color"), "\"" + colour + "\" is not a colour #RRGGBB");
+            request.level_color[i] = *argb;
+        }
+    }
+}
+
+void read_buttons(const json& buttons, const std::string& path, profile_request& request) {
+    if (!buttons.is_array()) refuse(path, "must be a list, not " + type_name(buttons));
+    if (buttons.size() != ZEP_KEY_SLOTS)
+        refuse(path,
+               "has " + std::to_string(buttons.size()) + " buttons, not " + std::to_string(ZEP_KEY_SLOTS));
+    for (std::size_t button = 0; button < ZEP_KEY_SLOTS; ++button) {
+        request.functions[ZEP_SLOT_OF_KEY_BUTTON[button]] =
+            choice(buttons[button], at(path, button), zep_key_function_of_text, "a button function");
+    }
+}
+
+void read_settings(const json& settings, int model, profile_request& request) {
+    const std::string path = "settings";
+    object_with(
+        settings, path,
+        {"polling_hz", "debounce", "lift_off", "angle_snapping", "motion_sync", "led", "dpi", "buttons"});
+    if (const json* value = member(settings, "polling_hz"))
+        request.polling = polling_of(*value, at(path, "polling_hz"), model);
+    if (const json* value = member(settings, "debounce"))
+        request.debounce = debounce_of(*value, at(path, "debounce"));
+    if (const json* value = member(settings, "lift_off"))
+        request.lift_off = choice(*value, at(path, "lift_off"), lift_off_value, "\"low\" or \"high\"");
+    if (const json* value = member(settings, "angle_snapping"))
+        request.angle = flag(*value, at(path, "angle_snapping")) ? 1 : 0;
+    if (const json* value = member(settings, "motion_sync"))
+        request.motion = flag(*value, at(path, "motion_sync")) ? 1 : 0;
+    if (const json* value = member(settings, "led")) read_led(*value, at(path, "led"), request);
+    if (const json* value = member(settings, "dpi")) read_dpi(*value, at(path, "dpi"), model, request);
+    if (const json* value = member(settings, "buttons")) read_buttons(*value, at(path, "buttons"), request);
+}
+
+// The reader's message without its library prefix.
+std::string plain_message(const std::exception& error) {
+    std::string message = error.what();
+    if (message.starts_with("[json.exception")) message.erase(0, message.find(']') + 2);
+    return message;
+}
+
+// ---- Comparing -------------------------------------------------------------------
+
+void differences_below(const ordered_json& wanted, const ordered_json& held, const std::string& path,
+                       std::vector<std::string>& found) {
+    if (wanted.is_object() && held.is_object()) {
+        for (const auto& [key, value] : wanted.items())
+            differences_below(value, held.contains(key) ? held[key] : ordered_json(), at(path, key), found);
+        return;
+    }
+    if (wanted.is_array() && held.is_array() && wanted.size() == held.size()) {
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            differences_below(wanted[i], held[i], at(path, i), found);
+        return;
+    }
+    if (wanted != held) found.push_back(path + ": the mouse holds " + held.dump() + ", not " + wanted.dump());
+}
+
+}  // namespace
+
+nlohmann::ordered_json profile_of(const mouse_settings& settings, int model) {
+    ordered_json levels = ordered_json::array();
+    for (std::size_t i = 0; i < ZEP_DPI_LEVELS; ++i)
+        levels.push_back({{"dpi", settings.dpi.dpi[i]}, {"color", zep_color_hex(settings.dpi.color[i])}});
+    ordered_json buttons = ordered_json::array();
+    for (const std::size_t slot : ZEP_SLOT_OF_KEY_BUTTON)
+        buttons.push_back(function_term(settings.keys.func[slot]));
+
+    return {
+        {"format", PROFILE_FORMAT},
+        {"version", PROFILE_VERSION},
+        {"model", zep_model(model).name},
+        {"settings",
+         {
+             {"polling_hz", polling_json(settings.polling, model)},
+             {"debounce", debounce_term(settings.debounce)},
+             {"lift_off", lift_off_term(settings.lift_off)},
+             {"angle_snapping", settings.angle != 0},
+             {"motion_sync", settings.motion != 0},
+             {"led", {{"on", settings.led.state != 0}, {"effect", led_effect_term(settings.led.effect)}}},
+             {"dpi",
+              {{"level_count", settings.dpi.level_count},
+               {"current_level", settings.dpi.cur_level},
+               {"levels", levels}}},
+             {"buttons", buttons},
+         }},
+    };
+}
+
+bool profile_request::dpi() const {
+    const auto given = [](const auto& value) { return value.has_value(); };
+    return level_count || current_level || std::ranges::any_of(level_dpi, given) ||
+           std::ranges::any_of(level_color, given);
+}
+
+bool profile_request::buttons() const {
+    return std::ranges::any_of(functions, [](const auto& value) { return value.has_value(); });
+}
+
+profile_request parse_profile(std::string_view document_text, int model, bool any_model) {
+    json document;
+    try {
+        document = json::parse(document_text);
+    } catch (const json::exception& error) {
+        bad_input("profile: not valid JSON: " + plain_message(error));
+    }
+    object_with(document, "", {"format", "version", "model", "settings"});
+    const json* format = member(document, "format");
+    if (format == nullptr || !format->is_string() || format->get<std::string>() != PROFILE_FORMAT)
+        refuse("format", "must be \"" + std::string(PROFILE_FORMAT) + "\"");
+    const json* version = member(document, "version");
+    if (version == nullptr || !version->is_number_integer() || whole(*version, "version") != PROFILE_VERSION)
+        refuse("version", "must be " + std::to_string(PROFILE_VERSION));
+    const json* name = member(document, "model");
+    if (name == nullptr) refuse("model", "missing");
+    const std::string profile_model = text(*name, "model");
+    const std::string target_model(zep_model(model).name);
+    if (!any_model && profile_model != target_model)
+        refuse("model", "the profile is for the " + profile_model + ", the mouse is the " + target_model +
+                            " (--any-model restores it anyway)");
+
+    profile_request request;
+    if (const json* settings = member(document, "settings")) read_settings(*settings, model, request);
+    return request;
+}
+
+void check_dpi_rules(const struct_zep_dpi_color& dpi) {
+    if (dpi.cur_level > dpi.level_count)
+        bad_input("the current level " + std::to_string(dpi.cur_level) + " is above the level count " +
+                  std::to_string(dpi.level_count));
+}
+
+void check_button_rules(const struct_zep_keymap& keys) {
+    // The hidden sixth slot of five-button mice counts too, as in the window.
+    if (std::ranges::find(keys.func, ZEP_KEY_FUNCTION_LEFT) == keys.func.end())
+        bad_input("At Least One Left Key: one button must keep \"Left Key\"");
+}
+
+mouse_settings apply_profile(const profile_request& request, const mouse_settings& now) {
+    mouse_settings wanted = now;
+    const auto take = [](std::int32_t& target, const std::optional<std::int32_t>& value) {
+        if (value) target = *value;
+    };
+    take(wanted.polling, request.polling);
+    take(wanted.debounce, request.debounce);
+    take(wanted.lift_off, request.lift_off);
+    take(wanted.angle, request.angle);
+    take(wanted.motion, request.motion);
+    take(wanted.led.state, request.led_state);
+    take(wanted.led.effect, request.led_effect);
+    take(wanted.dpi.level_count, request.level_count);
+    take(wanted.dpi.cur_level, request.current_level);
+    for (std::size_t i = 0; i < ZEP_DPI_LEVELS; ++i) {
+        take(wanted.dpi.dpi[i], request.level_dpi[i]);
+        take(wanted.dpi.color[i], request.level_color[i]);
+    }
+    for (std::size_t slot = 0; slot < ZEP_KEY_SLOTS; ++slot)
+        take(wanted.keys.func[slot], request.functions[slot]);
+    try {
+        if (request.dpi()) check_dpi_rules(wanted.dpi);
+        if (request.buttons()) check_button_rules(wanted.keys);
+    } catch (const cli_error& error) {
+        bad_input(std::string("profile: ") + error.what());
+    }
+    return wanted;
+}
+
+std::vector<std::string> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
+                                             int model) {
+    std::vector<std::string> found;
+    differences_below(profile_of(wanted, model)["settings"], profile_of(held, model)["settings"], "", found);
+    return found;
+}

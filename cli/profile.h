@@ -1,0 +1,60 @@
+// The profile: every setting of a mouse as one JSON document, the format that
+// export writes and import reads (documented in the README).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mouse_session.h"
+
+inline constexpr std::string_view PROFILE_FORMAT = "torvale-profile";
+inline constexpr int PROFILE_VERSION = 1;
+
+// The document for what the mouse holds; keys in the documented order.
+nlohmann::ordered_json profile_of(const mouse_settings& settings, int model);
+
+// What a profile asks for. A key left out is not written.
+struct profile_request {
+    std::optional<std::int32_t> polling;
+    std::optional<std::int32_t> debounce;
+    std::optional<std::int32_t> lift_off;
+    std::optional<std::int32_t> angle;
+    std::optional<std::int32_t> motion;
+    std::optional<std::int32_t> led_state;
+    std::optional<std::int32_t> led_effect;
+    std::optional<std::int32_t> level_count;
+    std::optional<std::int32_t> current_level;
+    std::array<std::optional<std::int32_t>, ZEP_DPI_LEVELS> level_dpi;
+    std::array<std::optional<std::int32_t>, ZEP_DPI_LEVELS> level_color;
+    std::array<std::optional<std::int32_t>, ZEP_KEY_SLOTS> functions;  // by slot
+
+    bool led() const { return led_state || led_effect; }
+    bool dpi() const;
+    bool buttons() const;
+};
+
+// Reads and checks a whole profile for the model. Raises exit_status::bad_input
+// naming the first thing wrong: malformed JSON, an unknown key, a wrong type,
+// a value out of range for the model, or another model's profile unless
+// any_model.
+profile_request parse_profile(std::string_view text, int model, bool any_model);
+
+// The settings the mouse should hold once the request is written over what it
+// holds now; raises exit_status::bad_input when the two together break a rule
+// (a current level above the count, no button left with "Left Key").
+mouse_settings apply_profile(const profile_request& request, const mouse_settings& now);
+
+// Each value, by its profile key, that the mouse holds differently from what
+// was wanted: "polling_hz: the mouse holds 500, not 1000".
+std::vector<std::string> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
+                                             int model);
+
+// Shared by the setting commands: the checks a changed DPI record or button
+// map must pass, the same ones a profile's must.
+void check_dpi_rules(const struct_zep_dpi_color& dpi);
+void check_button_rules(const struct_zep_keymap& keys);

@@ -1,0 +1,76 @@
+#include "value_terms.h"
+
+#include <charconv>
+
+#include "zep_terms.h"
+
+namespace {
+
+constexpr std::string_view unknown_prefix = "Unknown (";
+constexpr std::int32_t largest_byte = 255;
+
+}  // namespace
+
+std::optional<long long> whole_number(std::string_view text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string unknown_term(std::int32_t value) {
+    return std::string(unknown_prefix) + std::to_string(value) + ")";
+}
+
+std::optional<std::int32_t> unknown_value(std::string_view text) {
+    if (!text.starts_with(unknown_prefix) || !text.ends_with(")")) return std::nullopt;
+    text.remove_prefix(unknown_prefix.size());
+    text.remove_suffix(1);
+    const auto value = whole_number(text);
+    if (!value || *value < 0 || *value > largest_byte) return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
+std::optional<bool> switch_value(std::string_view text) {
+    if (text == "on" || text == "true") return true;
+    if (text == "off" || text == "false") return false;
+    return std::nullopt;
+}
+
+std::string_view switch_term(bool on) {
+    return on ? "on" : "off";
+}
+
+std::optional<std::int32_t> lift_off_value(std::string_view text) {
+    if (text == "low") return 1;
+    if (text == "high") return 2;
+    return std::nullopt;
+}
+
+std::string lift_off_term(std::int32_t value) {
+    if (value == 1) return "low";
+    if (value == 2) return "high";
+    return unknown_term(value);
+}
+
+std::optional<std::int32_t> led_effect_value(std::string_view text) {
+    if (text == "static") return 1;
+    if (text == "breath") return 2;
+    return std::nullopt;
+}
+
+std::string led_effect_term(std::int32_t value) {
+    if (value == 1) return "static";
+    if (value == 2) return "breath";
+    return unknown_term(value);
+}
+
+std::string debounce_term(std::int32_t row) {
+    if (const auto letter = zep_debounce_letter(row)) return std::string(1, *letter);
+    return unknown_term(row);
+}
+
+std::string function_term(std::int32_t value) {
+    if (const auto text = zep_key_function_text(value)) return std::string(*text);
+    return unknown_term(value);
+}

@@ -1,0 +1,33 @@
+// The words torvalectl reads and prints for the mouse's values. Numbers that
+// no word stands for are shown as "Unknown (N)", which reads back as N.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A whole decimal number, with no sign other than '-', no blanks and no fraction.
+std::optional<long long> whole_number(std::string_view text);
+
+std::string unknown_term(std::int32_t value);
+// "Unknown (N)" with N from 0 to 255, the values one byte of the mouse can hold.
+std::optional<std::int32_t> unknown_value(std::string_view text);
+
+// on and off; true and false are taken too.
+std::optional<bool> switch_value(std::string_view text);
+std::string_view switch_term(bool on);
+
+// Lift-off distance: 1 low, 2 high.
+std::optional<std::int32_t> lift_off_value(std::string_view text);
+std::string lift_off_term(std::int32_t value);
+
+// LED effect: 1 static, 2 breath.
+std::optional<std::int32_t> led_effect_value(std::string_view text);
+std::string led_effect_term(std::int32_t value);
+
+// Debounce row by its letter.
+std::string debounce_term(std::int32_t row);
+
+// A button function by its menu text.
+std::string function_term(std::int32_t value);

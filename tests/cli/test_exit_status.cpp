@@ -1,0 +1,81 @@
+// Each exit status, and which wins when there are two reasons.
+#include "cli_fixture.h"
+
+namespace cli_test {
+namespace {
+
+struct status_case {
+    const char* name;
+    std::function<void()> bus;  // what is attached
+    std::vector<std::string> args;
+    int status;
+    std::string names;  // on standard error; empty: nothing there
+};
+
+class ExitStatus : public Torvalectl, public testing::WithParamInterface<status_case> {};
+
+TEST_P(ExitStatus, TellsWhatHappened) {
+    const status_case& c = GetParam();
+    c.bus();
+    const run_result result = run(c.args);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    if (c.names.empty()) {
+        EXPECT_EQ(result.err, "");
+    } else {
+        EXPECT_NE(result.err.find(c.names), std::string::npos) << result.err;
+        EXPECT_EQ(lines_in(result.err), 1) << result.err;
+    }
+}
+
+void zep() {
+    vm::plug(vm::ZEP_VENDOR, 0x0022);
+}
+
+void nothing() {}
+
+// Turns down every write of the given command; reads still succeed.
+void refusing(std::uint8_t code) {
+    const vm::DeviceId id = vm::plug(vm::ZEP_VENDOR, 0x0022);
+    vm::faults(id).tamper = [code](std::uint8_t, vm::Report& answer) {
+        if (answer[3] == code) answer[1] = 0x00;
+    };
+}
+
+const std::vector<status_case> status_cases{
+    {"DoneInfo", zep, {"info"}, 0, ""},
+    {"DoneSet", zep, {"set", "dpi", "1600"}, 0, ""},
+    {"DoneHelp", nothing, {"--help"}, 0, ""},
+    {"DoneCommandHelp", nothing, {"set", "--help"}, 0, ""},
+    {"NoMouse", nothing, {"info"}, 1, "No Device Found!"},
+    {"NoMouseOfOurs", [] { vm::plug(0x046D, 0x0022); }, {"get"}, 1, "No Device Found!"},
+    {"BadUsageBeforeLookingForTheMouse", nothing, {"set", "volume", "3"}, 2, "unknown setting"},
+    {"BadValue", zep, {"set", "polling", "3"}, 2, "3 Hz"},
+    {"WriteRefused", [] { refusing(0x02); }, {"set", "polling", "500"}, 3, "did not take the polling rate"},
+    {"ResetRefusedIsNotExamined", [] { refusing(0x09); }, {"reset", "--yes"}, 0, ""},
+    {"NoAnswer",
+     [] { vm::faults(vm::plug(vm::ZEP_VENDOR, 0x0022)).fetches_fail = 100; },
+     {"get"},
+     3,
+     "did not answer"},
+    {"AnotherValueHeld",
+     [] {
+         const vm::DeviceId id = vm::plug(vm::ZEP_VENDOR, 0x0022);
+         vm::faults(id).tamper = [](std::uint8_t code, vm::Report& answer) {
+             if (code == 0x06) answer[5] = 1;  // stays on low
+         };
+     },
+     {"set", "lift-off", "high"},
+     3,
+     "lift_off: the mouse holds \"low\", not \"high\""},
+    {"CannotOpen",
+     [] { vm::faults(vm::plug(vm::ZEP_VENDOR, 0x6107)).open_fails = true; },
+     {"info"},
+     4,
+     "cannot be opened"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, ExitStatus, testing::ValuesIn(status_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cli_test
