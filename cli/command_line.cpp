@@ -32,6 +32,24 @@ const std::string set_footer = R"(Settings and values:
                           one button must keep "Left Key"
 Functions: )";
 
+// CLI11 reports an unknown command only as a missing one; name it instead.
+void check_command_names(const CLI::App& app, const std::vector<std::string>& args) {
+    const CLI::App* level = &app;
+    for (const std::string& arg : args) {
+        if (arg.starts_with("-")) return;
+        const auto commands = level->get_subcommands([](const CLI::App*) { return true; });
+        if (commands.empty()) return;
+        const CLI::App* next = nullptr;
+        std::string known;
+        for (const CLI::App* command : commands) {
+            if (command->get_name() == arg) next = command;
+            known += (known.empty() ? "" : ", ") + command->get_name();
+        }
+        if (next == nullptr) bad_input("unknown command \"" + arg + "\"; the commands are " + known);
+        level = next;
+    }
+}
+
 struct parsed_command {
     std::string setting;
     std::vector<std::string> values;
@@ -84,7 +102,11 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
+        check_command_names(app, args);
         app.parse(reversed);
+    } catch (const cli_error& error) {
+        io.err << "torvalectl: " << error.what() << '\n';
+        return static_cast<int>(error.status());
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return app.exit(error, io.out, io.err);
         io.err << "torvalectl: " << error.what() << '\n';

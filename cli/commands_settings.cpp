@@ -70,13 +70,6 @@ std::string polling_term(std::int32_t value, int model) {
     return unknown_term(value);
 }
 
-std::string rates_of(int model) {
-    std::string rates;
-    for (const std::int32_t value : zep_polling_values(model))
-        rates += (rates.empty() ? "" : ", ") + std::to_string(zep_polling_hz(value));
-    return rates;
-}
-
 std::string model_name(int model) {
     return std::string(zep_model(model).name);
 }
@@ -120,7 +113,7 @@ const std::vector<setting_command>& setting_commands() {
                  hz > 0 && hz <= 100000 ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
              if (!value)
                  refuse("polling", v[0] + " Hz is not a rate the " + model_name(model) + " offers (" +
-                                       rates_of(model) + ")");
+                                       offered_rates(model) + ")");
              s.polling = *value;
          },
          [](const mouse_settings& s, int model) { return polling_term(s.polling, model); }},

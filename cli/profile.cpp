@@ -92,9 +92,6 @@ std::int32_t choice(const json& value, const std::string& path, Named named, con
 }
 
 std::int32_t polling_of(const json& value, const std::string& path, int model) {
-    std::string rates;
-    for (const std::int32_t offered : zep_polling_values(model))
-        rates += (rates.empty() ? "" : ", ") + std::to_string(zep_polling_hz(offered));
     const std::string name(zep_model(model).name);
     if (value.is_string()) {
         const std::string word = value.get<std::string>();
@@ -105,7 +102,8 @@ std::int32_t polling_of(const json& value, const std::string& path, int model) {
     const auto polling =
         hz >= 0 && hz <= INT32_MAX ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
     if (!polling)
-        refuse(path, std::to_string(hz) + " Hz is not a rate the " + name + " offers (" + rates + ")");
+        refuse(path, std::to_string(hz) + " Hz is not a rate the " + name + " offers (" +
+                         offered_rates(model) + ")");
     return *polling;
 }
 

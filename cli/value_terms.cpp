@@ -65,6 +65,13 @@ std::string led_effect_term(std::int32_t value) {
     return unknown_term(value);
 }
 
+std::string offered_rates(int model) {
+    std::string rates;
+    for (const std::int32_t value : zep_polling_values(model))
+        rates += (rates.empty() ? "" : ", ") + std::to_string(zep_polling_hz(value));
+    return rates;
+}
+
 std::string debounce_term(std::int32_t row) {
     if (const auto letter = zep_debounce_letter(row)) return std::string(1, *letter);
     return unknown_term(row);

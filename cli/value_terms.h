@@ -26,6 +26,9 @@ std::string lift_off_term(std::int32_t value);
 std::optional<std::int32_t> led_effect_value(std::string_view text);
 std::string led_effect_term(std::int32_t value);
 
+// The rates in Hz the model offers, fastest first: "4000, 2000, 1000, ...".
+std::string offered_rates(int model);
+
 // Debounce row by its letter.
 std::string debounce_term(std::int32_t row);
 

@@ -10,7 +10,7 @@ namespace {
 using json = nlohmann::json;
 
 struct bad_case {
-    const char* name;
+    std::string name;
     std::vector<std::string> args;
     std::string input;                  // standard input, for import
     std::string names;                  // what the error line must name
@@ -41,7 +41,7 @@ std::string zep_profile(const std::function<void(json&)>& edit) {
 }
 
 bad_case import_case(const char* name, const std::function<void(json&)>& edit, std::string names) {
-    return {name, {"import"}, zep_profile(edit), std::move(names)};
+    return {std::string("Profile") + name, {"import"}, zep_profile(edit), std::move(names)};
 }
 
 class BadInput : public Torvalectl, public testing::WithParamInterface<bad_case> {};
@@ -62,7 +62,8 @@ TEST_P(BadInput, OneLineAndNoWrite) {
 const std::vector<bad_case> bad_cases{
     // The command line.
     {"NoCommand", {}, "", "subcommand"},
-    {"UnknownCommand", {"frobnicate"}, "", "frobnicate"},
+    {"UnknownCommand", {"frobnicate"}, "", "unknown command \"frobnicate\""},
+    {"UnknownMacroCommand", {"macro", "erase", "1"}, "", "unknown command \"erase\""},
     {"UnknownOption", {"get", "--yaml"}, "", "--yaml"},
     {"UnknownSetting", {"set", "volume", "3"}, "", "unknown setting \"volume\""},
     {"UnknownSettingToGet", {"get", "volume"}, "", "unknown setting \"volume\""},
@@ -223,7 +224,7 @@ const std::vector<bad_case> bad_cases{
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, BadInput, testing::ValuesIn(bad_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace cli_test

@@ -150,12 +150,12 @@ TEST_F(Profile, PartOfTheDpiRecordKeepsTheRest) {
 
 TEST_F(Profile, ButtonsKeepTheirParameters) {
     vm::Settings with_parameters = vm::factory_settings();
-    with_parameters.keys[4] = {5, 2, 0x1234, 0x56};
+    with_parameters.keys[4] = {27, 2, 0x0102, 0};  // "Polling Rate+" carries a parameter
     const vm::DeviceId id = plug(0x0022, with_parameters);
-    const json buttons = {"Left Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Mute"};
+    const json buttons = {"Left Key", "Right Key", "Middle Key", "DPI Loop", "Polling Rate+", "Mute"};
     ASSERT_EQ(import(only({{"buttons", buttons}})).status, 0);
     EXPECT_EQ(vm::settings(id).keys[3].func, 17);
-    EXPECT_EQ(vm::settings(id).keys[4].param, 0x1234);
+    EXPECT_EQ(vm::settings(id).keys[4].param, 0x0102);
 }
 
 TEST_F(Profile, ValuesTheMouseHoldsDifferentlyAreReported) {
