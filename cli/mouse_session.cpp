@@ -30,9 +30,10 @@ mouse_session::~mouse_session() {
 void mouse_session::open() {
     const auto found = zep_init();
     if (found->status != 0) {
-        if (found->model >= 0)
-            throw cli_error(exit_status::cannot_open,
-                            "a supported mouse is attached but cannot be opened; check that you may use it");
+        // The reason and the remedy, as the window gives them.
+        struct_zep_discovery_failure failure{};
+        if (zep_get_discovery_failure(&failure))
+            throw cli_error(exit_status::cannot_open, zep_describe_discovery_failure(failure));
         throw cli_error(exit_status::no_mouse, "No Device Found!");
     }
     model_ = found->model;

@@ -71,7 +71,12 @@ const std::vector<status_case> status_cases{
      [] { vm::faults(vm::plug(vm::ZEP_VENDOR, 0x6107)).open_fails = true; },
      {"info"},
      4,
-     "cannot be opened"},
+     "Found the ZEP Vanta 4K Wireless through its receiver (USB 7F3A:6107) but cannot open it"},
+    {"CommandInterfaceNotListed",
+     [] { vm::faults(vm::plug(vm::ZEP_VENDOR, 0x6204)).hides_interface_2 = true; },
+     {"export"},
+     4,
+     "Found the VEL Strata Core on its cable (USB 7F3A:6204) but cannot open it"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, ExitStatus, testing::ValuesIn(status_cases),
