@@ -24,4 +24,5 @@ if ! diff -u <(LC_ALL=C sort "$expected") "$work/installed"; then
     exit 1
 fi
 [ -x "$stage/usr/bin/torvale" ] || { echo "FAIL: the program is not executable" >&2; exit 1; }
+[ -x "$stage/usr/bin/torvalectl" ] || { echo "FAIL: torvalectl is not executable" >&2; exit 1; }
 echo "staged install: $(wc -l <"$work/installed") files, as expected"
