@@ -1,17 +1,17 @@
 // The device-link globals and the exchange of one command report.
-#include <chrono>
-#include <thread>
-
 #include "zep.h"
 #include "zep_device_lock.h"
+#include "zep_platform.h"
 
 hid_device* zep_Handle = nullptr;
 bool is_wireless = false;
 
 namespace {
 
+// The mouse needs the whole pause; a sleep that ends early is continued.
 void sleep_for_real(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    zep_platform::wait_at_least(milliseconds, zep_platform::monotonic_microseconds,
+                                zep_platform::sleep_milliseconds);
 }
 
 zep_pause_fn current_pause = sleep_for_real;
