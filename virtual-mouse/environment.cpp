@@ -88,7 +88,7 @@ struct ListedDevice {
 std::optional<std::vector<ListedDevice>> parse_devices(std::string_view text, std::string& error) {
     std::vector<ListedDevice> devices;
     for (std::string_view item : items(text)) {
-        ListedDevice device{ZEP_VENDOR, 0, PathStyle::hidraw};
+        ListedDevice device{ZEP_VENDOR, 0, NATIVE_PATHS};
         std::string_view ids = item;
         if (const std::size_t slash = item.find('/'); slash != std::string_view::npos) {
             const std::string_view style = item.substr(slash + 1);
@@ -97,7 +97,9 @@ std::optional<std::vector<ListedDevice>> parse_devices(std::string_view text, st
                 device.style = PathStyle::marked;
             else if (style == "unnumbered")
                 device.style = PathStyle::marked_unnumbered;
-            else if (style != "hidraw") {
+            else if (style == "hidraw")
+                device.style = PathStyle::hidraw;
+            else {
                 error = quoted(item) + ": path style must be \"marked\", \"unnumbered\" or \"hidraw\"";
                 return std::nullopt;
             }

@@ -74,6 +74,14 @@ Settings factory_settings();
 // interface number -1 in the enumeration (marked_unnumbered).
 enum class PathStyle { hidraw, marked, marked_unnumbered };
 
+// What the real hidapi reports on the platform this library is built for;
+// devices get these paths unless a style is asked for.
+#ifdef _WIN32
+inline constexpr PathStyle NATIVE_PATHS = PathStyle::marked;
+#else
+inline constexpr PathStyle NATIVE_PATHS = PathStyle::hidraw;
+#endif
+
 // Faults to inject, per device. Counters count down with each use.
 struct Faults {
     bool open_fails = false;          // hid_open_path gives no handle (errno EIO)
@@ -100,7 +108,7 @@ using DeviceId = int;
 // hides_interface_2), and only interface 2 takes command reports.
 // Devices enumerate in plug order.
 DeviceId plug(std::uint16_t vendor_id, std::uint16_t product_id, Settings settings = factory_settings(),
-              PathStyle style = PathStyle::hidraw);
+              PathStyle style = NATIVE_PATHS);
 void unplug(DeviceId device);
 bool plugged(DeviceId device);
 

@@ -108,7 +108,7 @@ protected:
     // Plugs one mouse, opens it through discovery and starts a clean log.
     virtual_mouse::DeviceId connect(std::uint16_t product_id,
                                     virtual_mouse::Settings settings = virtual_mouse::factory_settings(),
-                                    virtual_mouse::PathStyle style = virtual_mouse::PathStyle::hidraw) {
+                                    virtual_mouse::PathStyle style = virtual_mouse::NATIVE_PATHS) {
         const virtual_mouse::DeviceId device =
             virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product_id, std::move(settings), style);
         const auto found = zep_init();

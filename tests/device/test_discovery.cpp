@@ -14,7 +14,8 @@ using virtual_mouse::PathStyle;
 
 class Discovery : public DeviceTest {
 protected:
-    static virtual_mouse::DeviceId plug(std::uint16_t product_id, PathStyle style = PathStyle::hidraw) {
+    static virtual_mouse::DeviceId plug(std::uint16_t product_id,
+                                        PathStyle style = virtual_mouse::NATIVE_PATHS) {
         return virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product_id, virtual_mouse::factory_settings(),
                                    style);
     }

@@ -115,8 +115,8 @@ TEST_F(BusTest, EntriesDescribeAUsbInterface) {
 }
 
 TEST_F(BusTest, HidrawPathsAreNumberedAcrossTheBusWithoutMarker) {
-    vm::plug(vm::ZEP_VENDOR, RECEIVER);
-    vm::plug(vm::ZEP_VENDOR, CABLE);
+    vm::plug(vm::ZEP_VENDOR, RECEIVER, vm::factory_settings(), vm::PathStyle::hidraw);
+    vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), vm::PathStyle::hidraw);
 
     std::vector<std::string> paths;
     for (const Entry& entry : listed(0, 0)) paths.push_back(entry.path);
@@ -143,7 +143,7 @@ TEST_F(BusTest, MarkedPathsNameVendorProductAndInterface) {
 }
 
 TEST_F(BusTest, PathStylesMixOnOneBus) {
-    vm::plug(vm::ZEP_VENDOR, RECEIVER);
+    vm::plug(vm::ZEP_VENDOR, RECEIVER, vm::factory_settings(), vm::PathStyle::hidraw);
     vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), vm::PathStyle::marked);
 
     const std::vector<Entry> entries = listed(0, 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/environment_variables.h"
 #include "bus_fixture.h"
 #include "case_names.h"
 
@@ -29,9 +30,11 @@ protected:
         BusTest::TearDown();
     }
     static void clear() {
-        for (const char* name : VARIABLES) unsetenv(name);
+        for (const char* name : VARIABLES) test_support::remove_environment_variable(name);
     }
-    static void set(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+    static void set(const char* name, const std::string& value) {
+        test_support::set_environment_variable(name, value);
+    }
 
     // Configures and expects no complaint.
     static void configure() {
@@ -69,7 +72,8 @@ TEST_P(EnvironmentDevices, PlugsTheListedDevicesInOrder) {
             ASSERT_NE(entry, nullptr);
             EXPECT_EQ(entry->vendor_id, expected.vendor_id);
             EXPECT_EQ(entry->product_id, expected.product_id);
-            EXPECT_EQ(std::string(entry->path).starts_with("/dev/hidraw"), !expected.marked) << entry->path;
+            EXPECT_EQ(std::string(entry->path).find("&mi_0") != std::string::npos, expected.marked)
+                << entry->path;
             EXPECT_EQ(entry->interface_number, expected.numbered ? i : -1);
         }
     }
@@ -77,26 +81,31 @@ TEST_P(EnvironmentDevices, PlugsTheListedDevicesInOrder) {
     hid_free_enumeration(list);
 }
 
+// Without a style a device gets the paths of the platform.
+constexpr bool NATIVE_MARKED = vm::NATIVE_PATHS != vm::PathStyle::hidraw;
+
 const DevicesCase DEVICES[] = {
-    {"OneReceiver", "6107", {{0x7F3A, 0x6107, false}}},
-    {"VendorDefaultsAndOtherVendor", "0022,046D:C077", {{0x7F3A, 0x0022, false}, {0x046D, 0xC077, false}}},
+    {"OneReceiver", "6107", {{0x7F3A, 0x6107, NATIVE_MARKED}}},
+    {"VendorDefaultsAndOtherVendor",
+     "0022,046D:C077",
+     {{0x7F3A, 0x0022, NATIVE_MARKED}, {0x046D, 0xC077, NATIVE_MARKED}}},
     {"MarkedPaths", "6108/marked", {{0x7F3A, 0x6108, true}}},
     {"BlanksLowerCaseAndExplicitStyle",
      " 6104 , 7f3a:6204/hidraw ,6203/marked",
-     {{0x7F3A, 0x6104, false}, {0x7F3A, 0x6204, false}, {0x7F3A, 0x6203, true}}},
+     {{0x7F3A, 0x6104, NATIVE_MARKED}, {0x7F3A, 0x6204, false}, {0x7F3A, 0x6203, true}}},
     {"UnnumberedPaths",
      "6107/unnumbered,6108/marked",
      {{0x7F3A, 0x6107, true, false}, {0x7F3A, 0x6108, true}}},
-    {"HexPrefix", "0x6107", {{0x7F3A, 0x6107, false}}},
-    {"EmptyItemsSkipped", "6107,,6108,", {{0x7F3A, 0x6107, false}, {0x7F3A, 0x6108, false}}},
+    {"HexPrefix", "0x6107", {{0x7F3A, 0x6107, NATIVE_MARKED}}},
+    {"EmptyItemsSkipped", "6107,,6108,", {{0x7F3A, 0x6107, NATIVE_MARKED}, {0x7F3A, 0x6108, NATIVE_MARKED}}},
     {"Empty", "", {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, EnvironmentDevices, ::testing::ValuesIn(DEVICES), case_names::ByName{});
 
 TEST_F(Environment, StartsFromAnEmptyBus) {
-    vm::plug(vm::ZEP_VENDOR, CABLE);
-    set("VIRTUAL_MOUSE_DEVICES", "6107");
+    vm::plug(vm::ZEP_VENDOR, CABLE, vm::factory_settings(), vm::PathStyle::hidraw);
+    set("VIRTUAL_MOUSE_DEVICES", "6107/hidraw");
     configure();
 
     EXPECT_TRUE(vm::plugged(0));
@@ -288,7 +297,7 @@ std::string bytes(const vm::Report& report) {
 TEST_F(Environment, LogFileGetsOneFlushedLinePerEventAppended) {
     const std::string path = ::testing::TempDir() + "virtual-mouse-log-test.log";
     { std::ofstream(path) << "earlier run\n"; }
-    set("VIRTUAL_MOUSE_DEVICES", "6108");
+    set("VIRTUAL_MOUSE_DEVICES", "6108/hidraw");
     set("VIRTUAL_MOUSE_LOG", path);
     configure();
 
