@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-sanitize package clean
+.PHONY: all deps build run test test-sanitize test-windows package clean
 
 all: build
 
@@ -35,6 +35,13 @@ package: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	cd build/release && cpack -G DEB
+
+# The Qt-free part built as Windows executables, its tests run under Wine.
+test-windows:
+	@scripts/install-deps.sh windows
+	cmake --preset windows-cross
+	cmake --build --preset windows-cross -j $(JOBS)
+	ctest --preset windows-cross
 
 clean:
 	rm -rf build

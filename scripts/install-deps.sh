@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running need, when
 # any is missing. Runs apt-get directly as root, through sudo otherwise.
+#   install-deps.sh           what make run and make test need
+#   install-deps.sh windows   that, and the cross build with its Wine tests
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,11 @@ packages=(
     desktop-file-utils appstream lintian dpkg-dev fakeroot file   # the Debian package and its checks
     libcli11-dev nlohmann-json3-dev  # torvalectl: its arguments and its profiles
 )
+if [ "${1:-}" = windows ]; then
+    # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since
+    # the cross build compiles its own.
+    packages+=(mingw-w64 wine wine64 googletest)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
