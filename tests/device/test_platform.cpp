@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "zep_platform.h"
 
 namespace {
@@ -71,8 +71,7 @@ const SleeperCase SLEEPERS[] = {
     {"NothingToWait", [](int ms) { return std::int64_t{ms} * 1000; }, 0, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sleepers, WaitAtLeast, ::testing::ValuesIn(SLEEPERS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sleepers, WaitAtLeast, ::testing::ValuesIn(SLEEPERS), case_names::ByName{});
 
 struct TicksCase {
     const char* name;
@@ -103,8 +102,7 @@ const TicksCase TICKS[] = {
     {"ThirtyDaysAtThreeGigahertz", 30 * DAY * 3'000'000'000, 3'000'000'000, 30 * DAY * 1'000'000},
 };
 
-INSTANTIATE_TEST_SUITE_P(Counters, TicksToMicroseconds, ::testing::ValuesIn(TICKS),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counters, TicksToMicroseconds, ::testing::ValuesIn(TICKS), case_names::ByName{});
 
 // The platform's own clock and sleep, over a few milliseconds: the clock
 // never goes back, and a wait through them lasts what it asks on that clock.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/environment_variables.h"
 #include "bus_fixture.h"
 #include "case_names.h"
+#include "environment_variables.h"
 
 namespace {
 
