@@ -335,7 +335,7 @@ TEST_F(Environment, LogFileGetsOneFlushedLinePerEventAppended) {
 TEST_F(Environment, OpenDeniedRefusesEveryDeviceForWantOfAccess) {
     const std::string path = ::testing::TempDir() + "virtual-mouse-denied-test.log";
     std::remove(path.c_str());
-    set("VIRTUAL_MOUSE_DEVICES", "6108,6107");
+    set("VIRTUAL_MOUSE_DEVICES", "6108/hidraw,6107/hidraw");
     set("VIRTUAL_MOUSE_FAULTS", "open_denied");
     set("VIRTUAL_MOUSE_LOG", path);
     configure();
