@@ -65,6 +65,10 @@ struct parsed_command {
 
 int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
     CLI::App app{"Reads and changes the settings of a ZEP or VEL mouse, and backs them up.", "torvalectl"};
+    // The same command line everywhere: on Windows CLI11 would otherwise take
+    // "/name" as an option, and a profile path starting with "/" with it.
+    // Set before the subcommands, which take it over.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1);
     app.footer(
         "Exit status: 0 done, 1 no supported mouse, 2 bad usage or input, 3 the mouse refused a write\n"

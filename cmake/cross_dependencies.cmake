@@ -21,6 +21,14 @@ endfunction()
 zep_cross_header_link(hidapi/hidapi.h hidapi/hidapi.h)
 target_include_directories(hidapi_headers SYSTEM INTERFACE ${zep_cross_include}/hidapi)
 
+# torvalectl's header-only libraries: its arguments and its profiles.
+zep_cross_header_link(CLI CLI)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${zep_cross_include})
+zep_cross_header_link(nlohmann nlohmann)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${zep_cross_include})
+
 if(ZEP_BUILD_TESTS)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
