@@ -10,6 +10,7 @@ packages=(
     ninja-build         # the presets' generator
     libxkbcommon-dev    # looked for by Qt's Gui package when it is configured
     qt6-base-dev libhidapi-dev libgtest-dev
+    libudev-dev         # the window hears of mice coming and going
     xvfb xauth xdotool python3 python3-xlib
     fonts-dejavu-core   # the circled button numbers and the lightning sign
     fonts-liberation    # a serif narrow enough for the model names

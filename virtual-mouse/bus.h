@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "virtual_mouse.h"
 
@@ -41,4 +43,11 @@ void set_trace_file(std::FILE* file);
 // Reads the environment on the first hidapi call of a preloaded library.
 namespace virtual_mouse::environment {
 void configure_once();
-}
+
+// The FIFO that VIRTUAL_MOUSE_CONTROL names, empty when it is not set.
+std::string control_path();
+// Carries out one line written to that FIFO: "unplug N" or "replug N" (N
+// counts the devices in plug order from 0) or "plug PRODUCT" (as in
+// VIRTUAL_MOUSE_DEVICES, with the settings of VIRTUAL_MOUSE_SETTINGS).
+bool control(std::string_view line, std::string* error);
+}  // namespace virtual_mouse::environment

@@ -26,6 +26,7 @@ constexpr const char* SETTINGS = "VIRTUAL_MOUSE_SETTINGS";
 constexpr const char* FAULTS = "VIRTUAL_MOUSE_FAULTS";
 constexpr const char* LOG = "VIRTUAL_MOUSE_LOG";
 constexpr const char* SHARED_ANSWER = "VIRTUAL_MOUSE_SHARED_ANSWER";
+constexpr const char* CONTROL = "VIRTUAL_MOUSE_CONTROL";
 
 std::string_view variable(const char* name) {
     const char* value = std::getenv(name);
@@ -348,6 +349,46 @@ bool configure_from_environment(std::string* error) {
 }
 
 namespace environment {
+
+std::string control_path() {
+    return std::string(variable(CONTROL));
+}
+
+bool control(std::string_view line, std::string* error) {
+    line = trim(line);
+    const std::size_t blank = line.find(' ');
+    const std::string_view verb = line.substr(0, blank);
+    const std::string_view argument =
+        blank == std::string_view::npos ? std::string_view() : trim(line.substr(blank + 1));
+    std::string problem;
+    if (verb == "unplug" || verb == "replug") {
+        const bool unplugging = verb == "unplug";
+        const auto number = parse_number(argument, 0xFFFF);
+        const DeviceId device = number ? static_cast<DeviceId>(*number) : -1;
+        if (path_of(device, 0).empty() || plugged(device) != unplugging) {
+            problem = quoted(line) + ": no such device " + (unplugging ? "plugged in" : "unplugged");
+        } else if (unplugging) {
+            unplug(device);
+        } else {
+            replug(device);
+        }
+    } else if (verb == "plug") {
+        std::optional<std::vector<ListedDevice>> devices = parse_devices(argument, problem);
+        std::optional<Settings> settings = parse_settings(variable(SETTINGS), problem);
+        if (devices && devices->size() == 1) {
+            const ListedDevice& device = devices->front();
+            plug(device.vendor_id, device.product_id, settings.value_or(factory_settings()), device.style);
+            problem.clear();
+        } else if (devices) {
+            problem = quoted(line) + ": plug takes one device";
+        }
+    } else {
+        problem = quoted(line) + ": unknown command; known are unplug N, replug N and plug PRODUCT";
+    }
+    if (problem.empty()) return true;
+    if (error != nullptr) *error = problem;
+    return false;
+}
 
 void configure_once() {
     static bool done = false;

@@ -20,6 +20,7 @@
 struct hid_device_ {
     virtual_mouse::DeviceId device;
     int interface_number;
+    int generation = 0;  // the device's plug generation when it was opened
     virtual_mouse::Report answer{};
     bool answer_pending = false;
 };
@@ -48,6 +49,7 @@ struct Device {
     Faults faults;
     bool plugged = true;
     bool numbered = true;  // entries report their interface number, not -1
+    int generation = 0;    // counts replugs: a handle from an earlier one is dead
 };
 
 // One list handed out by hid_enumerate; the entries point into `paths`.
@@ -72,6 +74,8 @@ struct Bus {
     int next_hidraw = 0;
     std::unique_ptr<std::FILE, FileCloser> trace;
     std::wstring global_error;  // why the last open failed; empty when it did not
+    std::vector<std::pair<int, HotplugListener>> listeners;
+    int next_listener = 0;
 
     Bus() { reserve(); }
     void reserve() {
@@ -133,16 +137,30 @@ Device* device_at(DeviceId id) {
     return &bus.devices[static_cast<std::size_t>(id)];
 }
 
+void announce(const Device& device, bool added) {
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = the_bus().listeners;
+    for (const std::string& path : device.paths)
+        for (const auto& [id, listener] : listeners) listener(Hotplug{added, path});
+}
+
 void pull_out(Device& device) {
     if (!device.plugged) return;
     device.plugged = false;
     trace("unplugged", tag_of(device).text.data());
+    announce(device, false);
 }
 
 // A device whose countdown has run out leaves the bus when it is next looked at.
 bool present(Device& device) {
     if (device.plugged && device.faults.unplug_after == 0) pull_out(device);
     return device.plugged;
+}
+
+// A handle reaches its device only while the device is plugged in as it was
+// when the handle was opened.
+bool reachable(Device& device, const hid_device& handle) {
+    return present(device) && device.generation == handle.generation;
 }
 
 bool take(int& countdown) {
@@ -225,12 +243,35 @@ DeviceId plug(std::uint16_t vendor_id, std::uint16_t product_id, Settings settin
     std::snprintf(line.data(), line.size(), "%s %s", tag_of(device).text.data(),
                   device.paths[COMMAND_INTERFACE].c_str());
     trace("plugged", line.data());
+    announce(device, true);
     return id;
 }
 
 void unplug(DeviceId device) {
     controlled_bus();
     if (Device* found = device_at(device)) pull_out(*found);
+}
+
+void replug(DeviceId device) {
+    controlled_bus();
+    Device* found = device_at(device);
+    if (found == nullptr || present(*found)) return;
+    found->plugged = true;
+    ++found->generation;
+    found->faults.unplug_after = -1;
+    trace("replugged", tag_of(*found).text.data());
+    announce(*found, true);
+}
+
+int add_hotplug_listener(HotplugListener listener) {
+    Bus& bus = the_bus();
+    const int id = bus.next_listener++;
+    bus.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void remove_hotplug_listener(int id) {
+    std::erase_if(the_bus().listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 bool plugged(DeviceId device) {
@@ -417,7 +458,8 @@ hid_device* open_path(const char* path) {
             if (device.paths[static_cast<std::size_t>(i)] != path) continue;
             if (device.faults.open_denied) return refuse_open("open-denied", path, EACCES);
             if (device.faults.open_fails) return refuse_open("open-failed", path, EIO);
-            bus.handles.push_back(std::make_unique<hid_device>(hid_device{static_cast<DeviceId>(id), i}));
+            bus.handles.push_back(
+                std::make_unique<hid_device>(hid_device{static_cast<DeviceId>(id), i, device.generation}));
             ++bus.counters.opens;
             update_handle_counters();
             std::array<char, 200> line{};
@@ -444,7 +486,8 @@ int send(hid_device* handle, const unsigned char* data, std::size_t length) {
     if (data != nullptr) std::copy_n(data, std::min(length, REPORT_SIZE), request.begin());
     hid_device* open = known(handle);
     Device* device = open != nullptr ? device_at(open->device) : nullptr;
-    if (device == nullptr || data == nullptr || !present(*device) || take(device->faults.sends_fail)) {
+    if (device == nullptr || data == nullptr || !reachable(*device, *open) ||
+        take(device->faults.sends_fail)) {
         record(LogEntry::Kind::send, open, request, -1);
         trace_report("send-failed",
                      device != nullptr ? tag_of(*device, open->interface_number).text.data() : "-", request,
@@ -462,6 +505,11 @@ int send(hid_device* handle, const unsigned char* data, std::size_t length) {
     } else if (open->interface_number != COMMAND_INTERFACE) {
         error = "command report to interface " + std::to_string(open->interface_number) +
                 "; only interface 2 takes them";
+        open->answer = firmware::rejection(request);
+    } else if (device->link == firmware::Link::receiver && device->settings.connect_state == 0 &&
+               (request[firmware::OFFSET_CODE] & ~firmware::READ_FLAG) != firmware::code::connect_state) {
+        // No mouse behind the receiver (asleep or off): only the receiver's
+        // own connection-state query is answered; the rest is turned down.
         open->answer = firmware::rejection(request);
     } else {
         open->answer = firmware::answer(request, device->link, device->settings, error);
@@ -481,7 +529,8 @@ int send(hid_device* handle, const unsigned char* data, std::size_t length) {
 int fetch(hid_device* handle, unsigned char* data, std::size_t length) {
     hid_device* open = known(handle);
     Device* device = open != nullptr ? device_at(open->device) : nullptr;
-    if (device == nullptr || data == nullptr || !present(*device) || take(device->faults.fetches_fail)) {
+    if (device == nullptr || data == nullptr || !reachable(*device, *open) ||
+        take(device->faults.fetches_fail)) {
         record(LogEntry::Kind::fetch, open, Report{}, -1);
         trace("answer-failed", device != nullptr ? tag_of(*device, open->interface_number).text.data() : "-");
         return -1;

@@ -111,6 +111,22 @@ DeviceId plug(std::uint16_t vendor_id, std::uint16_t product_id, Settings settin
               PathStyle style = NATIVE_PATHS);
 void unplug(DeviceId device);
 bool plugged(DeviceId device);
+// Plugs an unplugged device back in, as the same device: its settings and
+// paths stay, its unplug countdown is cleared. Handles opened before it went
+// stay dead; it must be opened again.
+void replug(DeviceId device);
+
+// Each device node that comes or goes, as the system's device manager
+// announces it: one per interface, on every plug, unplug and replug (and when
+// an unplug countdown runs out). Listeners are called at once, in order.
+struct Hotplug {
+    bool added;        // false: removed
+    std::string node;  // the interface's path
+};
+using HotplugListener = std::function<void(const Hotplug&)>;
+// Returns an id for remove_hotplug_listener.
+int add_hotplug_listener(HotplugListener listener);
+void remove_hotplug_listener(int id);
 
 // Back to an empty bus: no devices, no faults, no log, counters at zero.
 void reset();
