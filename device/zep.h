@@ -133,6 +133,9 @@ std::unique_ptr<struct_zep_init> zep_init();
 int zep_exit();
 // The product id of the mouse the last discovery opened; false while none is open.
 bool zep_get_product_id(std::uint16_t* product_id);
+// True while the device that the last successful discovery opened is still
+// listed by the HID library: false once it has been unplugged.
+bool zep_device_present();
 
 // What the last zep_init found when it saw a supported mouse but could not
 // open its command interface.

@@ -1,6 +1,7 @@
 // Finding the mouse: the first probe row whose product id is present wins,
 // and its command interface (USB interface 2) is opened.
 #include <cerrno>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -10,6 +11,13 @@
 #include "zep_models.h"
 
 namespace {
+
+// What discovery opened last: how to find it again in the device list.
+struct opened_device {
+    std::uint16_t product_id = 0;
+    std::string path;
+};
+opened_device last_opened;
 
 constexpr std::string_view INTERFACE_2_MARKER = "mi_02";
 constexpr int COMMAND_INTERFACE = 2;
@@ -67,6 +75,7 @@ std::unique_ptr<struct_zep_init> zep_init() {
         if (opened == nullptr) zep_detail::note_failed_open(*tried, errno);
     }
     zep_device_lock lock = opened != nullptr ? zep_device_lock(entry->path) : zep_device_lock();
+    if (opened != nullptr) last_opened = {tried->product_id, entry->path};
     hid_free_enumeration(list);
 
     found->wireless = is_wireless ? 1 : 0;
@@ -97,5 +106,16 @@ int zep_exit() {
     }
     opened_product_id = 0;
     zep_exchange_lock() = zep_device_lock();
+    last_opened = {};
     return hid_exit();
+}
+
+bool zep_device_present() {
+    if (zep_Handle == nullptr || last_opened.path.empty()) return false;
+    hid_device_info* list = hid_enumerate(ZEP_VENDOR_ID, last_opened.product_id);
+    bool listed = false;
+    for (const hid_device_info* entry = list; entry != nullptr && !listed; entry = entry->next)
+        listed = entry->path != nullptr && last_opened.path == entry->path;
+    if (list != nullptr) hid_free_enumeration(list);
+    return listed;
 }
