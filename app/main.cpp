@@ -5,6 +5,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    FormZEP::name_application();
     // Wayland desktops find the window's icon and name through its desktop file.
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(ZEP_APP_ID.data(), static_cast<qsizetype>(ZEP_APP_ID.size())));

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "flat_border_button.h"
 #include "form_zep.h"
 #include "key_menu.h"
+#include "picture_box.h"
 #include "resource_paths.h"
 #include "torvale_version.h"
 #include "track_bar.h"
@@ -39,18 +41,18 @@ const QColor charging_colour(218, 165, 32);       // goldenrod
 // DejaVu Sans draws the circled numbers and the lightning sign, and the narrow
 // letters of Liberation Serif set the longest model name within the name
 // label's fixed box.
-QFont ui_font(const QStringList& families, int points) {
+QFont ui_font(const QStringList& families, double points) {
     QFont font;
     font.setFamilies(families + QStringList{QStringLiteral("DejaVu Sans")});
-    font.setPointSize(points);
+    font.setPointSizeF(points);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     return font;
 }
-QFont sans_font(int points) {
+QFont sans_font(double points) {
     return ui_font({QStringLiteral("微软雅黑")}, points);
 }
-QFont serif_font(int points) {
+QFont serif_font(double points) {
     return ui_font({QStringLiteral("宋体"), QStringLiteral("Liberation Serif")}, points);
 }
 
@@ -102,12 +104,11 @@ public:
         place(slider, design);
         return slider;
     }
-    QLabel* picture(const char* name, const QString& path, QWidget* parent, QRect design) const {
-        auto* label = named<QLabel>(name, parent);
-        label->setPixmap(QPixmap(path));
-        label->setScaledContents(true);
-        place(label, design);
-        return label;
+    PictureBox* picture(const char* name, const QString& path, QWidget* parent, QRect design) const {
+        auto* box = named<PictureBox>(name, parent);
+        box->setPixmap(QPixmap(path));
+        place(box, design);
+        return box;
     }
 
 private:
@@ -197,7 +198,7 @@ void build_key_group(FormZEP& form, const Builder& make) {
     int y = 25;
     for (const Row& row : rows) {
         auto* number = named<QLabel>(row.number_name, QString::fromUtf8(row.mark), group);
-        number->setFont(sans_font(12));
+        number->setFont(sans_font(12 * form.font_shrink()));
         make.place_auto(number, {24, y});
         *row.number = number;
         *row.button = make.fixed<QPushButton>(row.button_name, row.text, group, {62, y, 139, 25});
@@ -234,12 +235,13 @@ void build_parameter_group(FormZEP& form, const Builder& make) {
         named<QProgressBar>("zep_battery_progressBar", group);
     battery->setRange(0, 100);
     battery->setValue(60);
-    battery->setTextVisible(false);
+    battery->setFormat(QStringLiteral("%p%"));
+    battery->setTextVisible(true);
     make.place(battery, {93, 166, 170, 23});
 
     QLabel* charging = form.zep_charging_label =
         named<QLabel>("zep_charging_label", QStringLiteral("⚡"), group);
-    charging->setFont(serif_font(13));
+    charging->setFont(serif_font(13 * form.font_shrink()));
     QPalette palette = charging->palette();
     palette.setColor(QPalette::WindowText, charging_colour);
     charging->setPalette(palette);
@@ -256,10 +258,32 @@ QRect FormZEP::scaled(int x, int y, int width, int height) const {
     return {scaled(x, y), QSize(qRound(width * scale_x), qRound(height * scale_y))};
 }
 
+double FormZEP::screen_fit(QSizeF client, QRect available) {
+    if (available.isEmpty() || client.isEmpty()) return 1.0;
+    const double across = (available.width() - frame_allowance.width()) / client.width();
+    const double down = (available.height() - frame_allowance.height()) / client.height();
+    return std::clamp(std::min(across, down), 0.0, 1.0);
+}
+
 void FormZEP::build_controls() {
     const QFontMetrics cell(QApplication::font());
     scale_x = static_cast<double>(cell.averageCharWidth()) / design_cell_width;
     scale_y = static_cast<double>(cell.height()) / design_cell_height;
+    // A layout larger than the screen shrinks as a whole, fonts included, so
+    // that Refresh, Reset and the status strip stay on it.
+    shrink = screen_fit(QSizeF(design_client_width * scale_x, design_client_height * scale_y),
+                        seams.available_area(*this));
+    if (shrink < 1.0) {
+        scale_x *= shrink;
+        scale_y *= shrink;
+        QFont smaller = QApplication::font();
+        if (smaller.pointSizeF() > 0) {
+            smaller.setPointSizeF(smaller.pointSizeF() * shrink);
+        } else {
+            smaller.setPixelSize(std::max(1, qRound(smaller.pixelSize() * shrink)));
+        }
+        setFont(smaller);
+    }
     const Builder make(*this);
 
     setWindowTitle(QStringLiteral("Torvale v") + QLatin1String(TORVALE_VERSION));
@@ -274,23 +298,30 @@ void FormZEP::build_controls() {
     zep_status = named<QStatusBar>("zep_status", this);
     zep_status_label_1 = named<QLabel>("zep_status_label_1", QStringLiteral("[   ]"));
     zep_status->addWidget(zep_status_label_1);
+    // Shown only while a reset waits for the mouse: one step a second.
+    zep_reset_progressBar = named<QProgressBar>("zep_reset_progressBar", zep_status);
+    zep_reset_progressBar->setRange(0, reset_wait_steps);
+    zep_reset_progressBar->setTextVisible(false);
+    zep_status->addWidget(zep_reset_progressBar);
+    zep_reset_progressBar->hide();
     make.place(zep_status, status_bar_place);
     build_key_group(*this, make);
     build_parameter_group(*this, make);
     zep_reset_button = make.fixed<QPushButton>("zep_reset_button", "Reset", this, {850, 679, 75, 23});
     mousename = make.fixed<QLabel>("mousename", "ZEP Vanta 4K Wireless", this, {309, 21, 292, 27});
-    mousename->setFont(serif_font(20));
+    mousename->setFont(serif_font(20 * shrink));
     mousename->setAlignment(Qt::AlignCenter);
     refresh_btn = make.fixed<QPushButton>("refresh_btn", "Refresh", this, {850, 651, 75, 23});
 
-    // Without a place of their own; the colour chooser starts on black.
+    // Without a place of their own. The colour chooser starts on black and
+    // belongs to the window, so it opens centred on it and in front of it.
     components = std::make_unique<QWidget>();
     components->setObjectName(QStringLiteral("components"));
     zep_key_menu = build_key_menu(components.get());
     DPI_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("DPI_ToolStripMenuItem"));
     Media_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("Media_ToolStripMenuItem"));
     PR_add_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("PR_add_ToolStripMenuItem"));
-    zep_dpi_color_dialog = named<QColorDialog>("zep_dpi_color_dialog", QColor(Qt::black), components.get());
+    zep_dpi_color_dialog = named<QColorDialog>("zep_dpi_color_dialog", QColor(Qt::black), this);
 }
 void FormZEP::attach_handlers() {
     for (QPushButton* button : {zep_dpi_btn_1, zep_dpi_btn_2, zep_dpi_btn_3, zep_dpi_btn_4, zep_dpi_btn_5,
@@ -327,6 +358,16 @@ void FormZEP::attach_handlers() {
     connect(zep_motion_checkBox, &QCheckBox::toggled, this, &FormZEP::zep_motion_checkBox_CheckedChanged);
     connect(zep_reset_button, &QPushButton::clicked, this, &FormZEP::zep_reset_button_Click);
     connect(refresh_btn, &QPushButton::clicked, this, &FormZEP::refresh_btn_Click);
+}
+
+void FormZEP::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    schedule_battery_read();
+}
+
+void FormZEP::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    battery_timeout.reset();
 }
 
 void FormZEP::resizeEvent(QResizeEvent* event) {

@@ -17,6 +17,7 @@
 
 #include "button_colour.h"
 #include "form_zep.h"
+#include "picture_box.h"
 #include "snapshot.h"
 #include "track_bar.h"
 #include "zep_models.h"
@@ -119,11 +120,18 @@ void FormZEP::update_ui() {
     zep_dpi_max_label->setText(
         QString::fromUtf8(info.dpi_max_label.data(), static_cast<qsizetype>(info.dpi_max_label.size())));
 
-    // 4. The current level's DPI on the slider.
+    // 4. The current level's DPI on the slider. A value beyond the slider's
+    // reach puts the thumb at the nearer end, but the button keeps the mouse's
+    // own value, and a click on the thumb without a move writes nothing.
     if (const auto level = current_level_index()) {
-        const std::int32_t position = zep_slider_position_of_dpi(g_zep_dpi_color.dpi[*level]);
-        zep_dpi_trackBar->setValue(
-            std::clamp(position, zep_dpi_trackBar->minimum(), zep_dpi_trackBar->maximum()));
+        const std::int32_t dpi = g_zep_dpi_color.dpi[*level];
+        const std::int32_t position = zep_slider_position_of_dpi(dpi);
+        const int reachable = std::clamp(position, zep_dpi_trackBar->minimum(), zep_dpi_trackBar->maximum());
+        zep_dpi_trackBar->setValue(reachable);
+        if (reachable != position) {
+            zep_dpi_btns[static_cast<qsizetype>(*level)]->setText(QString::number(dpi));
+            is_dpi_value_changed = false;
+        }
     }
 
     // 5. The level count, selected in the list too, so that arrow keys and the
@@ -200,8 +208,6 @@ void FormZEP::update_ui() {
         fitted->adjustSize();
     }
 
-    // 15. Battery, held within the bar's range.
-    zep_charging_label->setVisible(g_zep_battery.charging != 0);
-    zep_battery_progressBar->setValue(std::clamp(g_zep_battery.level, zep_battery_progressBar->minimum(),
-                                                 zep_battery_progressBar->maximum()));
+    // 15. Battery.
+    present_battery();
 }

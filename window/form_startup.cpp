@@ -1,10 +1,12 @@
 // Building the window, finding the mouse, Refresh and the teardown.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <cstdio>
 #include <string>
 
+#include "device_watcher.h"
 #include "form_zep.h"
 #include "snapshot.h"
 
@@ -67,9 +69,19 @@ FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
         say_no_device(this, seams);
         return;
     }
-    zep_init_all_data();
-    update_ui();
+    // From here on the window follows the mouse: a mouse that goes away
+    // during the load is waited for like one that goes away later.
+    watcher = DeviceWatcher::create();
+    if (watcher) connect(watcher.get(), &DeviceWatcher::device_changed, this, &FormZEP::device_changed);
     found_at_start = true;
+    load_and_present();
+}
+
+// The name only, not the display name: a display name would be appended to
+// the main window's title on some desktops. Qt then shows this name wherever
+// it needs the display name, in boxes without a title of their own too.
+void FormZEP::name_application() {
+    QCoreApplication::setApplicationName(QStringLiteral("Torvale"));
 }
 
 FormZEP::~FormZEP() {
@@ -77,19 +89,25 @@ FormZEP::~FormZEP() {
     // may still signal; no handler may run on a half-destroyed window or after
     // the device link is closed.
     for (QObject* control : findChildren<QObject*>()) QObject::disconnect(control, nullptr, this, nullptr);
+    watcher.reset();
     // The menu and the colour chooser go before the device link closes.
     components.reset();
     zep_exit();
 }
 
+// A mouse that is not there is waited for; the status strip says so. One
+// that is there but cannot be opened gets its explanation too.
 void FormZEP::refresh_btn_Click() {
+    if (state == MouseState::resetting || connect_mouse()) return;
+    struct_zep_discovery_failure failure;
+    if (!mouse_found(ret) && zep_get_discovery_failure(&failure)) say_no_device(this, seams);
+}
+
+bool FormZEP::connect_mouse() {
     ret = zep_init();
     if (!mouse_found(ret)) {
-        say_no_device(this, seams);
-        // Closing the main window ends the program; the teardown follows.
-        close();
-        return;
+        show_state(MouseState::disconnected);
+        return false;
     }
-    zep_init_all_data();
-    update_ui();
+    return load_and_present();
 }

@@ -4,13 +4,14 @@
 // live in files of their own.
 #pragma once
 
-#include "window_seams.h"
-
 #include <QList>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
-
 #include <cstdint>
 #include <memory>
+
+#include "window_seams.h"
 
 class QAction;
 class QCheckBox;
@@ -23,6 +24,8 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class PictureBox;
+class DeviceWatcher;
 class TrackBar;
 
 class FormZEP : public QWidget {
@@ -46,6 +49,22 @@ public:
 
     // Presenting the snapshot (runs the handlers that its changes set off).
     void update_ui();
+
+    // The reset's wait: so many steps of so long, shown by the status strip's
+    // progress bar while the window keeps running.
+    static constexpr int reset_wait_steps = 8;
+    static constexpr int reset_step_ms = 1000;
+    // How often the battery is read again while a mouse is shown.
+    static constexpr int battery_interval_ms = 60 * 1000;
+
+    // What the window knows of the mouse it shows.
+    enum class MouseState {
+        present,       // loaded and presented; the controls work
+        resetting,     // waiting for the mouse to come back from a reset
+        disconnected,  // gone, or not answering; waiting for a mouse to appear
+        asleep,        // the receiver is there but its mouse is asleep or off
+    };
+    MouseState mouse_state() const { return state; }
 
     // ---- Handlers ----------------------------------------------------------
     void refresh_btn_Click();
@@ -71,8 +90,8 @@ public:
     void zep_reset_button_Click();
 
     // ---- Window state ------------------------------------------------------
-    QList<QPushButton*> zep_dpi_btns;   // index i is DPI level i + 1
-    QList<QPushButton*> zep_key_btns;   // index i is button slot i
+    QList<QPushButton*> zep_dpi_btns;            // index i is DPI level i + 1
+    QList<QPushButton*> zep_key_btns;            // index i is button slot i
     QList<QAction*> zep_key_ToolStripMenuItems;  // leaf position p at index p - 1
     bool is_dpi_value_changed = false;
     bool is_debounce_value_changed = false;
@@ -89,9 +108,10 @@ public:
     QGroupBox* groupBox4 = nullptr;  // "LED", inside "DPI"
     QStatusBar* zep_status = nullptr;
     QLabel* zep_status_label_1 = nullptr;
-    QLabel* pictureBox1 = nullptr;  // six-button models
-    QLabel* pictureBox2 = nullptr;  // model 3
-    QLabel* pictureBox3 = nullptr;  // model 4
+    QProgressBar* zep_reset_progressBar = nullptr;  // in the status strip, during a reset only
+    PictureBox* pictureBox1 = nullptr;              // six-button models
+    PictureBox* pictureBox2 = nullptr;              // model 3
+    PictureBox* pictureBox3 = nullptr;              // model 4
 
     // DPI group
     QLabel* zep_dpi_level_label = nullptr;
@@ -148,21 +168,35 @@ public:
     QProgressBar* zep_battery_progressBar = nullptr;
     QLabel* zep_charging_label = nullptr;
 
-    // Components without a place, held by a widget that is never shown and
-    // released first at teardown.
+    // The menu has no place of its own: a widget that is never shown holds
+    // it, and is released first at teardown.
     std::unique_ptr<QWidget> components;
-    QMenu* zep_key_menu = nullptr;          // child of components
+    QMenu* zep_key_menu = nullptr;           // child of components
     QMenu* DPI_ToolStripMenuItem = nullptr;  // sub-menus of zep_key_menu
     QMenu* Media_ToolStripMenuItem = nullptr;
     QMenu* PR_add_ToolStripMenuItem = nullptr;
-    QColorDialog* zep_dpi_color_dialog = nullptr;  // child of components
+    QColorDialog* zep_dpi_color_dialog = nullptr;  // a dialog window of this window
+
+    // The name dialogs and the desktop show for the program.
+    static void name_application();
 
     // A place or size at the design font, scaled to the real default font.
     QRect scaled(int x, int y, int width, int height) const;
     QPoint scaled(int x, int y) const;
 
+    // What the window frame adds around the client area, at most, on the
+    // desktops we know; kept free when fitting the window to its screen.
+    static constexpr QSize frame_allowance{16, 48};
+    // The factor, at most 1, by which a client area of this size must shrink
+    // so that it and its frame fit the available area.
+    static double screen_fit(QSizeF client, QRect available);
+    // How much the layout and its fonts were shrunk to fit the screen (1: not at all).
+    double font_shrink() const { return shrink; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void build_controls();   // creates every control with its first values
@@ -170,8 +204,40 @@ private:
     // Ties captions to the controls they label and names the rest.
     void name_for_assistive_technology();
 
+    // The state in the status strip and the controls.
+    void show_state(MouseState next);
+    void set_controls_enabled(bool enabled);
+
+    // Keeping up with the mouse. Discovery, load and presentation as at
+    // start-up; a load that could not read everything presents nothing.
+    bool connect_mouse();
+    bool load_and_present();
+    // Why the last exchange may have failed: the mouse gone or asleep (the
+    // window then says so) or still there (false).
+    bool mouse_lost();
+    // A failed write: told by the status strip when the mouse is lost, by a
+    // message box otherwise.
+    void report_failed_write(const QString& text);
+    void device_changed(bool added);
+    void check_connection();
+
+    // The reset's wait, one step at a time, then the reload.
+    void reset_wait_step();
+    void finish_reset();
+
+    // The battery, read again once a minute while the window is shown.
+    void present_battery();
+    void schedule_battery_read();
+    void read_battery();
+
     WindowSeams seams;
+    MouseState state = MouseState::present;
+    std::unique_ptr<DeviceWatcher> watcher;
+    std::unique_ptr<PendingTimeout> reset_timeout;
+    int reset_steps_done = 0;
+    std::unique_ptr<PendingTimeout> battery_timeout;
     double scale_x = 1.0;
     double scale_y = 1.0;
+    double shrink = 1.0;
     bool found_at_start = false;
 };

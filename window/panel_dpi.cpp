@@ -24,10 +24,11 @@ std::optional<qsizetype> current_level_index(const QList<QPushButton*>& buttons)
 }  // namespace
 
 void FormZEP::zep_dpi_btn_Click(QObject* sender) {
+    if (state != MouseState::present) return;
     const qsizetype index = zep_dpi_btns.indexOf(qobject_cast<QPushButton*>(sender));
     if (index < 0) return;
     g_zep_dpi_color.cur_level = static_cast<std::int32_t>(index + 1);
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) seams.show_message(this, "DPI btn Error");
+    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write("DPI btn Error");
     // Presented either way: the snapshot holds the new level whatever the mouse did.
     update_ui();
 }
@@ -42,16 +43,18 @@ void FormZEP::zep_dpi_trackBar_ValueChanged() {
 }
 
 void FormZEP::zep_dpi_trackBar_MouseCaptureChanged() {
+    if (state != MouseState::present) return;
     if (!is_dpi_value_changed) return;
     is_dpi_value_changed = false;
     const auto index = current_level_index(zep_dpi_btns);
     if (!index) return;
     // The button's text is what the user saw last, whichever change put it there.
     g_zep_dpi_color.dpi[static_cast<std::size_t>(*index)] = zep_dpi_btns[*index]->text().toInt();
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) seams.show_message(this, "DPI Trackbar Error");
+    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write("DPI Trackbar Error");
 }
 
 void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
+    if (state != MouseState::present) return;
     bool is_number = false;
     const std::int32_t count =
         zep_dpi_level_combo->itemText(zep_dpi_level_combo->currentIndex()).toInt(&is_number);
@@ -59,13 +62,14 @@ void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
     g_zep_dpi_color.level_count = count;
     if (g_zep_dpi_color.cur_level > count) g_zep_dpi_color.cur_level = count;
     if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) {
-        seams.show_message(this, "DPI Level Error");
+        report_failed_write("DPI Level Error");
         return;
     }
     update_ui();
 }
 
 void FormZEP::zep_dpi_color_btn_Click() {
+    if (state != MouseState::present) return;
     const auto index = current_level_index(zep_dpi_btns);
     if (!index) return;
     // The chooser keeps whatever colour it was left on; it is not preset.
@@ -73,5 +77,5 @@ void FormZEP::zep_dpi_color_btn_Click() {
     const QColor chosen = zep_dpi_color_dialog->currentColor();
     set_button_colour(zep_dpi_color_btn, chosen);
     g_zep_dpi_color.color[static_cast<std::size_t>(*index)] = static_cast<std::int32_t>(chosen.rgba());
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) seams.show_message(this, "DPI Color Error");
+    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write("DPI Color Error");
 }

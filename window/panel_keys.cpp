@@ -19,6 +19,7 @@ void FormZEP::zep_key_btn_Click(QObject* sender) {
 }
 
 void FormZEP::zep_key_submenu_btn_Click(QObject* sender) {
+    if (state != MouseState::present) return;
     const qsizetype leaf_index = zep_key_ToolStripMenuItems.indexOf(qobject_cast<QAction*>(sender));
     if (leaf_index < 0 || which_btn_clicked < 0 || which_btn_clicked >= static_cast<int>(ZEP_KEY_SLOTS))
         return;
@@ -37,6 +38,7 @@ void FormZEP::zep_key_submenu_btn_Click(QObject* sender) {
         update_ui();
         return;
     }
+    if (mouse_lost()) return;
     seams.show_message(this, "Error");
     // The mouse may or may not hold the choice; take back what it says it holds.
     // The captions stay as they were.

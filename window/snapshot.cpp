@@ -16,18 +16,21 @@ namespace {
 constexpr std::int32_t last_debounce_row = static_cast<std::int32_t>(ZEP_DEBOUNCE.size()) - 1;
 }  // namespace
 
-void zep_init_all_data() {
-    // A read that fails keeps the previous value; nothing is reported.
-    zep_set_get_polling(true, &g_zep_polling);
-    zep_set_get_dpis_colors(true, &g_zep_dpi_color);
-    zep_set_get_keys(true, &g_zep_keymap);
-    zep_set_get_debounce(true, &g_zep_debounce);
-    zep_set_get_lift_off(true, &g_zep_lift_off);
-    zep_set_get_angle(true, &g_zep_angle);
-    zep_set_get_motion(true, &g_zep_motion);
-    zep_set_get_led(true, &g_zep_led);
-    zep_get_battery(&g_zep_battery);
+bool zep_init_all_data() {
+    // A read that fails keeps the previous value.
+    bool all_read = zep_set_get_polling(true, &g_zep_polling);
+    all_read &= zep_set_get_dpis_colors(true, &g_zep_dpi_color);
+    all_read &= zep_set_get_keys(true, &g_zep_keymap);
+    all_read &= zep_set_get_debounce(true, &g_zep_debounce);
+    all_read &= zep_set_get_lift_off(true, &g_zep_lift_off);
+    all_read &= zep_set_get_angle(true, &g_zep_angle);
+    all_read &= zep_set_get_motion(true, &g_zep_motion);
+    all_read &= zep_set_get_led(true, &g_zep_led);
+    all_read &= zep_get_battery(&g_zep_battery);
+    // A load with holes writes nothing back.
+    if (!all_read) return false;
     if (g_zep_debounce > last_debounce_row) g_zep_debounce = last_debounce_row;
     // Written on every load, limited or not, so the mouse holds the whole row.
     zep_set_get_debounce(false, &g_zep_debounce);
+    return all_read;
 }

@@ -2,10 +2,10 @@
 // The mouse is the only store of settings; these live for the whole run.
 #pragma once
 
-#include "zep.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "zep.h"
 
 extern std::int32_t g_zep_polling;
 extern struct_zep_dpi_color g_zep_dpi_color;
@@ -19,5 +19,6 @@ extern struct_zep_battery g_zep_battery;
 // The latest discovery made at start-up or by Refresh.
 extern std::unique_ptr<struct_zep_init> ret;
 
-// Loads every setting from the mouse into the snapshot.
-void zep_init_all_data();
+// Loads every setting from the mouse into the snapshot; true when every read
+// succeeded. Only a complete load writes the debounce row back.
+bool zep_init_all_data();

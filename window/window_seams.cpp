@@ -1,17 +1,47 @@
 #include "window_seams.h"
 
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
-#include <QThread>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// A single-shot timer on the event loop. Cancelling stops it at once; the
+// timer itself goes later, since the cancelling may happen while it fires.
+class EventLoopTimeout : public PendingTimeout {
+public:
+    EventLoopTimeout(int milliseconds, std::function<void()> then) : timer(new QTimer) {
+        timer->setSingleShot(true);
+        QObject::connect(timer.get(), &QTimer::timeout, timer.get(), std::move(then));
+        timer->start(milliseconds);
+    }
+
+private:
+    struct StopAndDeleteLater {
+        void operator()(QTimer* timer) const {
+            timer->stop();
+            timer->deleteLater();
+        }
+    };
+    std::unique_ptr<QTimer, StopAndDeleteLater> timer;
+};
+
+}  // namespace
 
 WindowSeams WindowSeams::real() {
     return {
         [](QWidget* parent, const QString& text) {
-            QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+            // No caption of its own: the box carries the program's name.
+            QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                            QMessageBox::Ok, parent);
             box.exec();
         },
         [](QWidget* parent, const QString& text, const QString& details) {
-            QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+            QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
+                            QMessageBox::Ok, parent);
             box.setInformativeText(details);
             box.exec();
         },
@@ -21,6 +51,12 @@ WindowSeams WindowSeams::real() {
             return box.exec() == QMessageBox::Ok;
         },
         [](QColorDialog& dialog) { return dialog.exec() == QDialog::Accepted; },
-        [](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); },
+        [](int milliseconds, std::function<void()> then) -> std::unique_ptr<PendingTimeout> {
+            return std::make_unique<EventLoopTimeout>(milliseconds, std::move(then));
+        },
+        [](const QWidget& window) {
+            const QScreen* screen = window.screen();
+            return screen != nullptr ? screen->availableGeometry() : QRect();
+        },
     };
 }

@@ -1,12 +1,20 @@
 // Everything the window waits on a person or the clock for. The program uses
-// real dialogs and real sleeps; tests put in their own answers.
+// real dialogs and real timers; tests put in their own answers and clock.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QColorDialog;
 class QWidget;
+
+// A timeout that has been started; destroying it cancels it.
+class PendingTimeout {
+public:
+    virtual ~PendingTimeout() = default;
+};
 
 struct WindowSeams {
     // A message box with no caption and an OK button only.
@@ -19,8 +27,13 @@ struct WindowSeams {
     // Runs the colour chooser modally; true when the user confirms a colour,
     // which the dialog then holds as its current colour.
     std::function<bool(QColorDialog& dialog)> choose_colour;
-    // Blocks the window's thread.
-    std::function<void(int milliseconds)> wait;
+    // Runs `then` once on the window's thread after this many milliseconds,
+    // unless the returned timeout is destroyed first. Nothing blocks meanwhile.
+    std::function<std::unique_ptr<PendingTimeout>(int milliseconds, std::function<void()> then)>
+        start_timeout;
+
+    // The part of the screen a window may take: its screen without panels.
+    std::function<QRect(const QWidget& window)> available_area;
 
     static WindowSeams real();
 };

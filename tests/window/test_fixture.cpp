@@ -14,6 +14,7 @@ private slots:
     void init() { reset_world(); }
 
     void message_and_question_boxes_follow_the_script();
+    void timeouts_run_when_the_clock_is_moved();
     void colour_chooser_follows_the_script();
     void reset_world_empties_the_bus_and_the_snapshot();
     void exchanges_record_their_pause_instead_of_sleeping();
@@ -36,12 +37,38 @@ void FixtureTest::message_and_question_boxes_follow_the_script() {
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("sure?"), QStringLiteral("caption")), false);
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("again?"), QString()), true);
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("unscripted"), QString()), true);  // OK when empty
-    seams.wait(8000);
     QCOMPARE(script.messages, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     QCOMPARE(script.details, QStringList{QStringLiteral("why")});
     QCOMPARE(script.questions.size(), 3);
     QCOMPARE(script.questions.first(), (QPair<QString, QString>{"sure?", "caption"}));
-    QCOMPARE(script.waits, QList<int>{8000});
+}
+
+// Timeouts run only when the test moves the clock, in the order they fall
+// due; a cancelled one never runs, and one started by another runs in the
+// same move when it falls due within it.
+void FixtureTest::timeouts_run_when_the_clock_is_moved() {
+    ScriptedSeams script;
+    WindowSeams seams = script.seams();
+    QStringList ran;
+    std::unique_ptr<PendingTimeout> chained;
+    const auto late = seams.start_timeout(3000, [&] { ran << "late"; });
+    const auto early = seams.start_timeout(1000, [&] {
+        ran << "early";
+        chained = seams.start_timeout(1500, [&] { ran << "chained"; });
+    });
+    auto cancelled = seams.start_timeout(500, [&] { ran << "cancelled"; });
+    cancelled.reset();
+    QCOMPARE(script.pending_timeouts(), (QList<int>{3000, 1000}));
+
+    script.advance(999);
+    QVERIFY(ran.isEmpty());
+    script.advance(1);
+    QCOMPARE(ran, QStringList{"early"});
+    script.advance(2000);
+    QCOMPARE(ran, (QStringList{"early", "chained", "late"}));
+    QCOMPARE(script.now, 3000);
+    QCOMPARE(script.waits, (QList<int>{3000, 1000, 500, 1500}));
+    QVERIFY(script.pending_timeouts().isEmpty());
 }
 
 void FixtureTest::colour_chooser_follows_the_script() {

@@ -77,6 +77,24 @@ QStringList texts_of(const QList<QAction*>& actions) {
     return texts;
 }
 
+// The smallest rectangle that holds every pixel with some opacity.
+QRectF opaque_bounds(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width(), top = argb.height(), right = -1, bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) < 128) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    return QRectF(left, top, right - left + 1, bottom - top + 1);
+}
+
 bool owned_by(const QObject* object, const QObject* owner) {
     for (const QObject* up = object; up != nullptr; up = up->parent())
         if (up == owner) return true;
@@ -107,7 +125,9 @@ private slots:
     void charging_mark_is_goldenrod();
     void colour_swatch_is_flat_light_steel_blue();
     void flat_level_button_shows_an_orange_border();
-    void pictures_stretch_their_images();
+    void pictures_hold_their_images();
+    void pictures_keep_their_proportions_data();
+    void pictures_keep_their_proportions();
     void stacking_front_to_back();
     void status_bar_holds_one_bracket_label();
     void key_menu_top_level_items();
@@ -168,9 +188,9 @@ void LayoutTest::controls_data() {
     add_control("groupBox3", "QGroupBox", "", {608, 178, 317, 230}, "Parameter");
     add_control("groupBox2", "QGroupBox", "", {12, 107, 247, 301}, "Key Settings");
     add_control("groupBox1", "QGroupBox", "", {125, 480, 634, 222}, "DPI");
-    add_control("pictureBox1", "QLabel", "", {219, 69, 467, 387}, "");
-    add_control("pictureBox3", "QLabel", "", {245, 30, 436, 453}, "");
-    add_control("pictureBox2", "QLabel", "", {245, 30, 436, 453}, "");
+    add_control("pictureBox1", "PictureBox", "", {219, 69, 467, 387}, "");
+    add_control("pictureBox3", "PictureBox", "", {245, 30, 436, 453}, "");
+    add_control("pictureBox2", "PictureBox", "", {245, 30, 436, 453}, "");
 
     add_control("groupBox4", "QGroupBox", "groupBox1", {33, 21, 561, 50}, "LED");
     add_control("zep_dpi_level_label", "QLabel", "groupBox1", {38, 92}, "DPI Level : ");
@@ -284,7 +304,8 @@ void LayoutTest::first_states_data() {
     row("zep_dpi_color_btn", "flat", true);
     for (int n = 1; n <= 7; ++n) row(qPrintable("zep_dpi_btn_" + QString::number(n)), "flat", false);
     for (const char* picture : {"pictureBox1", "pictureBox2", "pictureBox3"}) {
-        row(picture, "scaledContents", true);
+        // Drawn in proportion by the box itself, never stretched by the label.
+        row(picture, "scaledContents", false);
         row(picture, "focusPolicy", int(Qt::NoFocus));
     }
 }
@@ -456,14 +477,66 @@ void LayoutTest::flat_level_button_shows_an_orange_border() {
         QVERIFY(pixel != orange);
 }
 
-void LayoutTest::pictures_stretch_their_images() {
+void LayoutTest::pictures_hold_their_images() {
     for (const auto& [name, width, height] :
          {std::tuple{"pictureBox1", 1400, 1100}, std::tuple{"pictureBox2", 400, 400},
           std::tuple{"pictureBox3", 400, 400}}) {
-        auto* picture = control<QLabel>(name);
+        auto* picture = control<PictureBox>(name);
         QVERIFY2(!picture->pixmap().isNull(), name);
         QCOMPARE(picture->pixmap().size(), QSize(width, height));
-        QVERIFY(picture->hasScaledContents());
+    }
+}
+
+void LayoutTest::pictures_keep_their_proportions_data() {
+    QTest::addColumn<int>("cell_width");
+    QTest::addColumn<int>("cell_height");
+    QTest::newRow("6 x 12 cell, as designed") << 6 << 12;
+    QTest::newRow("6 x 14 cell") << 6 << 14;
+    QTest::newRow("7 x 16 cell") << 7 << 16;
+}
+
+// Under a cell taller than the design's, the boxes grow more in height than in
+// width; the mouse and its circled numbers must not become ovals.
+void LayoutTest::pictures_keep_their_proportions() {
+    QFETCH(int, cell_width);
+    QFETCH(int, cell_height);
+    const std::optional<QFont> font = font_with_cell(cell_width, cell_height);
+    if (!font) QSKIP("no installed font has this cell");
+    QApplication::setFont(*font);
+    window = make_window(script);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    for (const char* name : {"pictureBox1", "pictureBox2", "pictureBox3"}) {
+        auto* picture = control<PictureBox>(name);
+        picture->show();  // the model decides which one is seen; all three are drawn alike
+        const QRect box = picture->contentsRect();
+        const QRect drawn = picture->picture_rect();
+        const QSize image = picture->pixmap().size();
+        QVERIFY2(box.contains(drawn), name);
+        // One factor for both axes, up to the rounding of a pixel.
+        const double across = double(drawn.width()) / image.width();
+        const double down = double(drawn.height()) / image.height();
+        QVERIFY2(std::abs(across - down) * std::min(image.width(), image.height()) <= 1.0, name);
+        // As large as fits: it touches the box on one axis and is centred on both.
+        QVERIFY2(drawn.width() == box.width() || drawn.height() == box.height(), name);
+        QVERIFY2(std::abs((drawn.left() - box.left()) - (box.right() - drawn.right())) <= 1, name);
+        QVERIFY2(std::abs((drawn.top() - box.top()) - (box.bottom() - drawn.bottom())) <= 1, name);
+
+        // What is painted has the picture's own proportions.
+        const QRectF source = opaque_bounds(picture->pixmap().toImage());
+        QImage painted(picture->size(), QImage::Format_ARGB32);
+        painted.fill(Qt::transparent);
+        picture->render(&painted, {}, {}, QWidget::DrawChildren);
+        const QRectF shown = opaque_bounds(painted);
+        QVERIFY2(!shown.isEmpty(), name);
+        const double source_ratio = source.width() / source.height();
+        const double shown_ratio = shown.width() / shown.height();
+        QVERIFY2(std::abs(shown_ratio / source_ratio - 1.0) < 0.03,
+                 qPrintable(QStringLiteral("%1: %2 painted, %3 in the image")
+                                .arg(name)
+                                .arg(shown_ratio)
+                                .arg(source_ratio)));
     }
 }
 
@@ -555,7 +628,10 @@ void LayoutTest::components_hold_the_menu_and_the_chooser() {
     QColorDialog* chooser = window->zep_dpi_color_dialog;
     QVERIFY(chooser);
     QCOMPARE(chooser->objectName(), QStringLiteral("zep_dpi_color_dialog"));
-    QVERIFY(owned_by(chooser, window->components.get()));
+    // The chooser belongs to the window itself, so that it opens centred on
+    // it and stays in front of it, as a window of its own.
+    QCOMPARE(chooser->parentWidget(), window.get());
+    QVERIFY(chooser->isWindow());
     QVERIFY(!chooser->isVisible());
     QCOMPARE(chooser->currentColor(), QColor(Qt::black));
 }

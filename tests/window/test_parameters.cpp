@@ -51,12 +51,6 @@ private slots:
 
     void failed_switch_shows_error_and_keeps_the_choice_data();
     void failed_switch_shows_error_and_keeps_the_choice();
-
-    void reset_cancelled_does_nothing();
-    void reset_reloads_the_factory_settings_data();
-    void reset_reloads_the_factory_settings();
-    void reset_whose_command_fails_still_reloads();
-    void reset_after_which_the_mouse_is_gone();
 };
 
 void ParametersTest::init() {
@@ -305,87 +299,6 @@ void ParametersTest::failed_switch_shows_error_and_keeps_the_choice() {
     // The effect buttons stay as they were, though the LED is now "off".
     QVERIFY(window->zep_led_static_radioButton->isEnabled());
     QCOMPARE(virtual_mouse::sent().size(), std::size_t{1});
-}
-
-void ParametersTest::reset_cancelled_does_nothing() {
-    open_window(vanta_4k_cable);
-    script.answers = {false};
-
-    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
-
-    using Question = QPair<QString, QString>;
-    QCOMPARE(script.questions, QList<Question>{Question("Are You Sure ? ", "Torvale")});
-    QVERIFY(virtual_mouse::sent().empty());
-    QVERIFY(script.waits.isEmpty());
-    QVERIFY(script.messages.isEmpty());
-}
-
-void ParametersTest::reset_reloads_the_factory_settings_data() {
-    QTest::addColumn<int>("product");
-    QTest::addColumn<int>("target");
-
-    QTest::newRow("cable") << int{vanta_4k_cable} << 0;
-    QTest::newRow("receiver") << 0x6107 << 1;
-}
-
-void ParametersTest::reset_reloads_the_factory_settings() {
-    QFETCH(int, product);
-    QFETCH(int, target);
-    Settings changed = virtual_mouse::factory_settings();
-    changed.polling = 8;
-    changed.lift_off = 2;
-    changed.debounce = 4;
-    open_window(static_cast<std::uint16_t>(product), changed);
-    const struct_zep_init* discovery = ret.get();
-    const int opens = virtual_mouse::counters().opens;
-    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
-
-    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
-
-    const std::vector<Report> requests = virtual_mouse::sent();
-    QVERIFY(!requests.empty());
-    Report reset_command{};
-    reset_command[2] = 0x01;
-    reset_command[3] = 0x09;
-    reset_command[4] = static_cast<std::uint8_t>(target);
-    reset_command[5] = 0x01;
-    QVERIFY(requests.front() == reset_command);
-    QCOMPARE(script.waits, QList<int>{8000});
-    QCOMPARE(virtual_mouse::counters().opens, opens + 1);
-    // The full load, then "Low" selected again writes lift-off 1 back.
-    const QList<int> after_reset{0x09, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x91, 0x88, 0x8F, 0x05, 0x06};
-    QCOMPARE(codes_of(requests), after_reset);
-    QCOMPARE(describe(requests.back()), QStringLiteral("06 01"));
-    QCOMPARE(script.messages, QStringList{"Reset OK"});
-    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("1000 Hz"));
-    QVERIFY(window->zep_liftoff_low_radioButton->isChecked());
-    QCOMPARE(window->zep_debounce_label->text(), QStringLiteral("C"));
-    QCOMPARE(ret.get(), discovery);
-}
-
-void ParametersTest::reset_whose_command_fails_still_reloads() {
-    open_window(zep_cable);
-    virtual_mouse::faults(mouse).fetches_fail = 1;
-
-    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
-
-    QCOMPARE(codes_of(virtual_mouse::sent()).mid(0, 2), (QList<int>{0x09, 0x82}));
-    QCOMPARE(script.waits, QList<int>{8000});
-    QCOMPARE(script.messages, QStringList{"Reset OK"});
-}
-
-void ParametersTest::reset_after_which_the_mouse_is_gone() {
-    open_window(vanta_4k_cable);
-    const struct_zep_init* discovery = ret.get();
-    virtual_mouse::faults(mouse).unplug_after = 1;  // gone once the reset command is through
-
-    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
-
-    QCOMPARE(script.waits, QList<int>{8000});
-    QCOMPARE(codes_of(virtual_mouse::sent()), QList<int>{0x09});
-    QCOMPARE(script.messages, QStringList{"Reset Error"});
-    QCOMPARE(ret.get(), discovery);
-    QCOMPARE(ret->status, 0);
 }
 
 QTEST_MAIN(ParametersTest)

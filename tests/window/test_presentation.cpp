@@ -35,6 +35,7 @@ private slots:
 
     void dpi_slider_data();
     void dpi_slider();
+    void dpi_beyond_the_slider_after_start_and_refresh();
 
     void assignment_texts_data();
     void assignment_texts();
@@ -201,9 +202,10 @@ void PresentationTest::dpi_slider_data() {
     QTest::newRow("model 0 at 19000") << int{zep_cable} << 19000 << 290 << "19000";
     QTest::newRow("fine steps up to 10000") << int{vanta_4k_cable} << 10000 << 200 << "10000";
     QTest::newRow("low") << int{vanta_4k_cable} << 400 << 8 << "400";
-    // The slider's handler shows the DPI of the position it reached.
-    QTest::newRow("above the maximum") << int{vanta_4k_cable} << 26000 << 300 << "20000";
-    QTest::newRow("far above the maximum") << int{vanta_4k_cable} << 65535 << 300 << "20000";
+    // Beyond the slider's reach the thumb stops at its end and the button
+    // keeps the mouse's own value.
+    QTest::newRow("above the maximum") << int{vanta_4k_cable} << 26000 << 300 << "26000";
+    QTest::newRow("far above the maximum") << int{vanta_4k_cable} << 65535 << 300 << "65535";
     QTest::newRow("off the fine grid") << int{vanta_4k_cable} << 10050 << 200 << "10000";
     // Below the left end (50) the thumb stays there and the button keeps the mouse's value.
     QTest::newRow("below the left end") << int{vanta_4k_cable} << 20 << 1 << "20";
@@ -230,9 +232,37 @@ void PresentationTest::dpi_slider() {
     QCOMPARE(window->zep_dpi_btn_3->text(), shown);
     QVERIFY(window->zep_dpi_btn_3->isFlat());
     QCOMPARE(button_colour(window->zep_dpi_color_btn), QColor(0x12, 0x34, 0x56));
-    // Presenting moves the slider (from its first position, 1) but writes nothing.
+    // Presenting moves the slider (from its first position, 1) but writes nothing;
+    // a value the slider cannot reach is not to be written by a click either.
     QVERIFY(sent_with_code(0x03).empty());
-    QCOMPARE(window->is_dpi_value_changed, position != 1);
+    const bool reachable = zep_slider_position_of_dpi(dpi) == position;
+    QCOMPARE(window->is_dpi_value_changed, reachable && position != 1);
+}
+
+// The same mouse must read the same after start-up and after Refresh, and a
+// click on the thumb must not replace the mouse's value with the slider's end.
+void PresentationTest::dpi_beyond_the_slider_after_start_and_refresh() {
+    Settings settings = virtual_mouse::factory_settings();
+    settings.cur_level = 1;
+    settings.dpi[0] = 65535;
+    ScriptedSeams script;
+    const auto window = window_for(vanta_4k_cable, settings, script);
+
+    for (const char* when : {"after start-up", "after Refresh"}) {
+        QVERIFY2(window->zep_dpi_btn_1->text() == QStringLiteral("65535"), when);
+        QCOMPARE(window->zep_dpi_trackBar->value(), window->zep_dpi_trackBar->maximum());
+        virtual_mouse::clear_log();
+        click_slider(window->zep_dpi_trackBar);
+        QVERIFY2(sent_with_code(0x03).empty(), when);
+        QCOMPARE(window->zep_dpi_btn_1->text(), QStringLiteral("65535"));
+        QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
+    }
+    QCOMPARE(virtual_mouse::settings(0).dpi[0], 65535);
+    // A real move still writes what the slider shows.
+    virtual_mouse::clear_log();
+    drag_slider(window->zep_dpi_trackBar, {299});
+    QCOMPARE(sent_with_code(0x03).size(), std::size_t{1});
+    QCOMPARE(virtual_mouse::settings(0).dpi[0], 19900);
 }
 
 void PresentationTest::assignment_texts_data() {
@@ -424,19 +454,21 @@ void PresentationTest::battery_data() {
     QTest::addColumn<int>("raw");
     QTest::addColumn<int>("charging");
     QTest::addColumn<int>("bar");
+    QTest::addColumn<QString>("text");
 
-    QTest::newRow("80 per cent") << 86 << 0 << 80;
-    QTest::newRow("half, charging") << 65 << 1 << 50;
-    QTest::newRow("empty") << 0 << 0 << 0;
-    QTest::newRow("full, charging") << 100 << 1 << 100;
-    QTest::newRow("above full fills the bar") << 200 << 0 << 100;
-    QTest::newRow("charging flag of 2") << 30 << 2 << 23;
+    QTest::newRow("80 per cent") << 86 << 0 << 80 << "80%";
+    QTest::newRow("half, charging") << 65 << 1 << 50 << "50% charging";
+    QTest::newRow("empty") << 0 << 0 << 0 << "0%";
+    QTest::newRow("full, charging") << 100 << 1 << 100 << "100% charging";
+    QTest::newRow("above full fills the bar") << 200 << 0 << 100 << "100%";
+    QTest::newRow("charging flag of 2") << 30 << 2 << 23 << "23% charging";
 }
 
 void PresentationTest::battery() {
     QFETCH(int, raw);
     QFETCH(int, charging);
     QFETCH(int, bar);
+    QFETCH(QString, text);
     Settings settings = virtual_mouse::factory_settings();
     settings.battery_raw = static_cast<std::uint8_t>(raw);
     settings.charging = static_cast<std::uint8_t>(charging);
@@ -444,6 +476,8 @@ void PresentationTest::battery() {
     const auto window = window_for(vanta_4k_cable, settings, script);
 
     QCOMPARE(window->zep_battery_progressBar->value(), bar);
+    QVERIFY(window->zep_battery_progressBar->isTextVisible());
+    QCOMPARE(window->zep_battery_progressBar->text(), text);
     QCOMPARE(window->zep_charging_label->isVisible(), charging != 0);
 }
 

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -41,14 +42,15 @@ private slots:
     void debounce_is_limited_and_written_back_data();
     void debounce_is_limited_and_written_back();
 
-    void failed_polling_read_leaves_zero();
+    void failed_read_loads_again_before_presenting();
+    void mouse_that_never_answers_is_not_presented();
 
     void no_mouse_says_so_and_shows_nothing_data();
     void no_mouse_says_so_and_shows_nothing();
 
     void refresh_reloads_the_same_mouse();
-    void refresh_without_mouse_closes_the_window();
-    void refresh_to_a_refused_mouse_explains_and_closes();
+    void refresh_without_mouse_waits_for_one();
+    void refresh_to_a_refused_mouse_explains_and_waits();
     void refresh_presents_another_model();
 
     void teardown_closes_the_device_link_once();
@@ -189,7 +191,9 @@ void StartupTest::debounce_is_limited_and_written_back() {
     QCOMPARE(window->zep_debounce_label->text(), label);
 }
 
-void StartupTest::failed_polling_read_leaves_zero() {
+// A read that fails once is read again, with the whole load, before anything
+// is presented: a presentation of the unread zero would write made-up values.
+void StartupTest::failed_read_loads_again_before_presenting() {
     const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
     virtual_mouse::faults(id).sends_fail = 1;  // the first exchange is the polling read
 
@@ -200,13 +204,34 @@ void StartupTest::failed_polling_read_leaves_zero() {
     QCOMPARE(first.kind, virtual_mouse::LogEntry::Kind::send);
     QCOMPARE(first.report[3], 0x82);
     QCOMPARE(first.result, -1);
-    QCOMPARE(g_zep_polling, 0);
-    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("Unknown"));
-    QCOMPARE(window->zep_polling_rate_trackBar->value(), 0);
-    // The rest of the load went on and nothing was reported.
-    QCOMPARE(codes_of(virtual_mouse::sent()).mid(0, load_codes.size() - 1), load_codes.mid(1));
+    // The other reads of the first load, no write-back, then the whole load again.
+    const QList<int> codes = codes_of(virtual_mouse::sent());
+    const QList<int> other_reads = load_codes.mid(1, load_codes.size() - 2);
+    QCOMPARE(codes.mid(0, other_reads.size()), other_reads);
+    QCOMPARE(codes.mid(other_reads.size(), load_codes.size()), load_codes);
+    QCOMPARE(g_zep_polling, 1);
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("1000 Hz"));
     QVERIFY(script.messages.isEmpty());
     QVERIFY(window->device_found());
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::present);
+}
+
+// A mouse that answers nothing is not presented: no write goes out from the
+// snapshot of zeros, and the window says it has no mouse to show.
+void StartupTest::mouse_that_never_answers_is_not_presented() {
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
+    virtual_mouse::faults(id).bad_status = 1000;
+
+    ScriptedSeams script;
+    const auto window = make_window(script);
+
+    QVERIFY(window->device_found());
+    for (const virtual_mouse::Report& request : virtual_mouse::sent())
+        QVERIFY2(request[3] >= 0x80, qPrintable(describe(request)));  // reads only
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse disconnected"));
+    QVERIFY(!window->groupBox1->isEnabled());
+    QVERIFY(script.messages.isEmpty());
 }
 
 void StartupTest::no_mouse_says_so_and_shows_nothing_data() {
@@ -280,7 +305,9 @@ void StartupTest::refresh_reloads_the_same_mouse() {
     QVERIFY(window->isVisible());
 }
 
-void StartupTest::refresh_without_mouse_closes_the_window() {
+// Without a mouse, Refresh says so in the status strip and the window stays,
+// waiting for one; no box, no write.
+void StartupTest::refresh_without_mouse_waits_for_one() {
     const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
     ScriptedSeams script;
     auto window = make_window(script);
@@ -289,15 +316,18 @@ void StartupTest::refresh_without_mouse_closes_the_window() {
     virtual_mouse::clear_log();
     QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
 
-    QCOMPARE(script.messages, QStringList{"No Device Found!"});
-    QVERIFY(!window->isVisible());
+    QVERIFY(script.messages.isEmpty());
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse disconnected"));
+    QVERIFY(!window->groupBox1->isEnabled());
+    QVERIFY(window->refresh_btn->isEnabled());
     QVERIFY(virtual_mouse::sent().empty());
     QCOMPARE(virtual_mouse::counters().exits, 0);
     window.reset();
     QCOMPARE(virtual_mouse::counters().exits, 1);
 }
 
-void StartupTest::refresh_to_a_refused_mouse_explains_and_closes() {
+void StartupTest::refresh_to_a_refused_mouse_explains_and_waits() {
     const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
     ScriptedSeams script;
     auto window = make_window(script);
@@ -311,7 +341,8 @@ void StartupTest::refresh_to_a_refused_mouse_explains_and_closes() {
     QCOMPARE(script.details.size(), 1);
     QVERIFY(script.details.front().contains("VEL Strata 4K on its cable"));
     QVERIFY(script.details.front().contains("Permission denied"));
-    QVERIFY(!window->isVisible());
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse disconnected"));
 }
 
 void StartupTest::refresh_presents_another_model() {

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QtTest>
 
 #include "track_bar.h"
@@ -15,6 +16,17 @@ QList<int> pauses;
 void record_pause(int milliseconds) {
     pauses.append(milliseconds);
 }
+
+// Cancels its timeout when the window lets go of it.
+class ScriptedTimeout : public PendingTimeout {
+public:
+    ScriptedTimeout(ScriptedSeams& script, int id) : script(script), id(id) {}
+    ~ScriptedTimeout() override { script.scheduled.erase(id); }
+
+private:
+    ScriptedSeams& script;
+    int id;
+};
 
 QString hex_byte(std::uint8_t byte) {
     return QStringLiteral("%1").arg(byte, 2, 16, QChar(u'0')).toUpper();
@@ -69,8 +81,36 @@ WindowSeams ScriptedSeams::seams() {
             dialog.setCurrentColor(*choice);
             return true;
         },
-        [this](int milliseconds) { waits.append(milliseconds); },
+        [this](int milliseconds, std::function<void()> then) -> std::unique_ptr<PendingTimeout> {
+            waits.append(milliseconds);
+            const int id = started++;
+            scheduled[id] = {now + milliseconds, milliseconds, std::move(then)};
+            return std::make_unique<ScriptedTimeout>(*this, id);
+        },
+        [this](const QWidget&) { return screen_area; },
     };
+}
+
+void ScriptedSeams::advance(int milliseconds) {
+    const int until = now + milliseconds;
+    for (;;) {
+        auto next = scheduled.end();
+        for (auto it = scheduled.begin(); it != scheduled.end(); ++it)
+            if (it->second.due <= until && (next == scheduled.end() || it->second.due < next->second.due))
+                next = it;
+        if (next == scheduled.end()) break;
+        now = next->second.due;
+        const std::function<void()> then = std::move(next->second.then);
+        scheduled.erase(next);
+        then();
+    }
+    now = until;
+}
+
+QList<int> ScriptedSeams::pending_timeouts() const {
+    QList<int> lengths;
+    for (const auto& [id, timeout] : scheduled) lengths << timeout.length;
+    return lengths;
 }
 
 void reset_world() {
@@ -210,4 +250,22 @@ void pick_from_list(QComboBox* combo, const QString& text) {
     const int index = combo->findText(text);
     QVERIFY(index >= 0);
     pick_from_list(combo, index);
+}
+
+std::optional<QFont> font_with_cell(int width, int height) {
+    for (const char* family : {"DejaVu Sans", "Nimbus Sans", "Noto Sans CJK SC", "DejaVu Serif"}) {
+        QFont font(QString::fromLatin1(family));
+        for (int pixels = height / 2; pixels <= height * 2; ++pixels) {
+            font.setPixelSize(pixels);
+            font.setStretch(QFont::Unstretched);
+            if (QFontMetrics(font).height() != height) continue;
+            // The stretch narrows or widens the glyphs without changing the height.
+            for (int stretch = 50; stretch <= 200; ++stretch) {
+                font.setStretch(stretch);
+                const QFontMetrics cell(font);
+                if (cell.averageCharWidth() == width && cell.height() == height) return font;
+            }
+        }
+    }
+    return std::nullopt;
 }

@@ -4,17 +4,21 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "form_zep.h"
+#include "picture_box.h"
 #include "snapshot.h"
 #include "virtual_mouse.h"
 #include "zep_models.h"
@@ -54,10 +58,29 @@ struct ScriptedSeams {
     QList<QPair<QString, QString>> questions;  // (text, caption) of the question boxes
     QList<bool> answers;                       // next answers to questions; OK when empty
     QList<std::optional<QColor>> colours;      // next colour choices; nullopt cancels; cancel when empty
-    QList<int> waits;                          // milliseconds of every wait
+    QList<int> waits;                          // milliseconds of every timeout started
     QList<QColor> chooser_start_colours;       // the chooser's colour each time it opened
+    // The screen area the window may take: large enough for every layout
+    // the tests build, unless a test sets a smaller one.
+    QRect screen_area{0, 0, 8192, 8192};
 
     WindowSeams seams();
+
+    // A clock that moves only when told: runs every timeout that falls due
+    // within the next milliseconds, in the order they fall due, including
+    // those that the ones run start.
+    void advance(int milliseconds);
+    // Timeouts started and neither run nor cancelled yet, by their length.
+    QList<int> pending_timeouts() const;
+    int now = 0;
+
+    struct Scheduled {
+        int due;
+        int length;
+        std::function<void()> then;
+    };
+    std::map<int, Scheduled> scheduled;  // by the order they were started in
+    int started = 0;
 };
 
 // An empty bus, a zeroed snapshot, and exchanges that record their pause
@@ -121,3 +144,8 @@ void click_slider(TrackBar* slider);
 // this index, or the one with this text.
 void pick_from_list(QComboBox* combo, int index);
 void pick_from_list(QComboBox* combo, const QString& text);
+
+// A default font whose average character cell is exactly width x height
+// pixels, found among the installed faces by size and stretch; nothing when
+// no face can be made to fit.
+std::optional<QFont> font_with_cell(int width, int height);

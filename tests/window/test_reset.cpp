@@ -1,0 +1,217 @@
+// The factory reset: asked first, then the reset command, a wait of eight
+// seconds on the event loop (the window keeps painting, its controls are
+// disabled, a busy cursor and the status strip show the wait), then the full
+// reload and its outcome.
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "window_fixture.h"
+
+namespace {
+
+using virtual_mouse::Report;
+using virtual_mouse::Settings;
+
+constexpr int whole_wait = FormZEP::reset_wait_steps * FormZEP::reset_step_ms;
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
+class ResetTest : public QObject, private WindowUnderTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void init();
+    void cleanup() { window.reset(); }
+
+    void reset_cancelled_does_nothing();
+    void reset_reloads_the_factory_settings_data();
+    void reset_reloads_the_factory_settings();
+    void window_keeps_running_through_the_wait();
+    void reset_whose_command_fails_still_reloads();
+    void reset_after_which_the_mouse_is_gone();
+    void closing_during_the_wait_cancels_it();
+
+private:
+    // The controls a user could otherwise reach.
+    QList<QWidget*> controls() const {
+        return {window->groupBox1,        window->groupBox2,         window->groupBox3,
+                window->zep_reset_button, window->refresh_btn,       window->zep_dpi_btn_1,
+                window->zep_key_btn_1,    window->zep_angle_checkBox};
+    }
+};
+
+void ResetTest::init() {
+    reset_world();
+    script = ScriptedSeams{};
+}
+
+void ResetTest::reset_cancelled_does_nothing() {
+    open_window(vanta_4k_cable);
+    script.answers = {false};
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+
+    using Question = QPair<QString, QString>;
+    QCOMPARE(script.questions, QList<Question>{Question("Are You Sure ? ", "Torvale")});
+    QVERIFY(virtual_mouse::sent().empty());
+    QVERIFY(!script.waits.contains(FormZEP::reset_step_ms));
+    QVERIFY(script.messages.isEmpty());
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::present);
+    QVERIFY(window->groupBox1->isEnabled());
+}
+
+void ResetTest::reset_reloads_the_factory_settings_data() {
+    QTest::addColumn<int>("product");
+    QTest::addColumn<int>("target");
+
+    QTest::newRow("cable") << int{vanta_4k_cable} << 0;
+    QTest::newRow("receiver") << 0x6107 << 1;
+}
+
+void ResetTest::reset_reloads_the_factory_settings() {
+    QFETCH(int, product);
+    QFETCH(int, target);
+    Settings changed = virtual_mouse::factory_settings();
+    changed.polling = 8;
+    changed.lift_off = 2;
+    changed.debounce = 4;
+    open_window(static_cast<std::uint16_t>(product), changed);
+    const struct_zep_init* discovery = ret.get();
+    const int opens = virtual_mouse::counters().opens;
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+
+    // Only the command has gone out; the reload waits for the mouse.
+    Report reset_command{};
+    reset_command[2] = 0x01;
+    reset_command[3] = 0x09;
+    reset_command[4] = static_cast<std::uint8_t>(target);
+    reset_command[5] = 0x01;
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{1});
+    QVERIFY(virtual_mouse::sent().front() == reset_command);
+    script.advance(whole_wait - 1);
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{1});
+    QVERIFY(script.messages.isEmpty());
+    script.advance(1);
+
+    const std::vector<Report> requests = virtual_mouse::sent();
+    QCOMPARE(script.waits.count(FormZEP::reset_step_ms), FormZEP::reset_wait_steps);
+    QCOMPARE(virtual_mouse::counters().opens, opens + 1);
+    // The full load, then "Low" selected again writes lift-off 1 back.
+    const QList<int> after_reset{0x09, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x91, 0x88, 0x8F, 0x05, 0x06};
+    QCOMPARE(codes_of(requests), after_reset);
+    QCOMPARE(describe(requests.back()), QStringLiteral("06 01"));
+    QCOMPARE(script.messages, QStringList{"Reset OK"});
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("1000 Hz"));
+    QVERIFY(window->zep_liftoff_low_radioButton->isChecked());
+    QCOMPARE(window->zep_debounce_label->text(), QStringLiteral("C"));
+    // Found again as at start-up: the same mouse, in a discovery of its own.
+    QVERIFY(ret.get() != discovery);
+    QCOMPARE(ret->model, 1);
+    QCOMPARE(ret->status, 0);
+}
+
+void ResetTest::window_keeps_running_through_the_wait() {
+    open_window(vanta_4k_cable);
+    PaintCounter counter;
+    window->installEventFilter(&counter);
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::resetting);
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Resetting…"));
+    QVERIFY(window->zep_reset_progressBar->isVisible());
+    QCOMPARE(window->zep_reset_progressBar->value(), 0);
+    QCOMPARE(window->zep_reset_progressBar->maximum(), FormZEP::reset_wait_steps);
+    QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
+    for (QWidget* control : controls()) QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+
+    // The click has returned and the event loop runs: the window repaints.
+    counter.paints = 0;
+    window->update();
+    QTRY_VERIFY(counter.paints > 0);
+
+    // The progress follows the clock, a step a second, and nothing is sent.
+    script.advance(3 * FormZEP::reset_step_ms);
+    QCOMPARE(window->zep_reset_progressBar->value(), 3);
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{1});
+    // A click on a disabled control does nothing meanwhile.
+    QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+    QCOMPARE(script.questions.size(), 1);
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{1});
+
+    script.advance(whole_wait);
+    QCOMPARE(script.messages, QStringList{"Reset OK"});
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::present);
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("[   ]"));
+    QVERIFY(!window->zep_reset_progressBar->isVisible());
+    QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    for (QWidget* control : controls()) QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+}
+
+void ResetTest::reset_whose_command_fails_still_reloads() {
+    open_window(zep_cable);
+    virtual_mouse::faults(mouse).fetches_fail = 1;
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+    script.advance(whole_wait);
+
+    QCOMPARE(codes_of(virtual_mouse::sent()).mid(0, 2), (QList<int>{0x09, 0x82}));
+    QCOMPARE(script.messages, QStringList{"Reset OK"});
+}
+
+void ResetTest::reset_after_which_the_mouse_is_gone() {
+    open_window(vanta_4k_cable);
+    const struct_zep_init* discovery = ret.get();
+    virtual_mouse::faults(mouse).unplug_after = 1;  // gone once the reset command is through
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+    script.advance(whole_wait);
+
+    QCOMPARE(codes_of(virtual_mouse::sent()), QList<int>{0x09});
+    // One message, and the status strip keeps saying what became of the mouse.
+    QCOMPARE(script.messages, QStringList{"Reset Error"});
+    QVERIFY(ret.get() != discovery);
+    QCOMPARE(ret->status, -1);
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse disconnected"));
+    QVERIFY(!window->groupBox1->isEnabled());
+    QVERIFY(window->refresh_btn->isEnabled());
+}
+
+void ResetTest::closing_during_the_wait_cancels_it() {
+    open_window(vanta_4k_cable);
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+    QVERIFY(script.pending_timeouts().contains(FormZEP::reset_step_ms));
+
+    window.reset();
+
+    QVERIFY(script.pending_timeouts().isEmpty());
+    script.advance(whole_wait);
+    QCOMPARE(codes_of(virtual_mouse::sent()), QList<int>{0x09});
+    QVERIFY(script.messages.isEmpty());
+}
+
+QTEST_MAIN(ResetTest)
+#include "test_reset.moc"

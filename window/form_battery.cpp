@@ -1,0 +1,39 @@
+// The battery: its level as a bar with the percentage, whether it charges,
+// and a fresh reading once a minute while the window is shown. One timeout
+// at a time, re-armed after each reading; nothing else wakes the program.
+// While the receiver's mouse sleeps, the same minute asks whether it woke.
+#include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
+
+#include "form_zep.h"
+#include "snapshot.h"
+
+void FormZEP::present_battery() {
+    const bool charging = g_zep_battery.charging != 0;
+    zep_charging_label->setVisible(charging);
+    // The bar holds the level within its range, and says it in words too.
+    zep_battery_progressBar->setValue(std::clamp(g_zep_battery.level, zep_battery_progressBar->minimum(),
+                                                 zep_battery_progressBar->maximum()));
+    zep_battery_progressBar->setFormat(charging ? QStringLiteral("%p% charging") : QStringLiteral("%p%"));
+}
+
+void FormZEP::schedule_battery_read() {
+    battery_timeout.reset();
+    if (!isVisible()) return;
+    if (state == MouseState::present) {
+        battery_timeout = seams.start_timeout(battery_interval_ms, [this] { read_battery(); });
+    } else if (state == MouseState::asleep) {
+        battery_timeout = seams.start_timeout(battery_interval_ms, [this] { check_connection(); });
+    }
+}
+
+void FormZEP::read_battery() {
+    if (state != MouseState::present) return;
+    if (zep_get_battery(&g_zep_battery)) {
+        present_battery();
+    } else if (mouse_lost()) {
+        return;  // the new state has its own timeout, or none
+    }
+    schedule_battery_read();
+}

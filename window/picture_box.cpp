@@ -1,0 +1,29 @@
+#include "picture_box.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
+    setScaledContents(false);
+}
+
+QRect PictureBox::fitted(QSize image, QRect box) {
+    if (image.isEmpty() || box.isEmpty()) return {};
+    const QSize size = image.scaled(box.size(), Qt::KeepAspectRatio);
+    // An odd margin leaves its spare pixel on the right or at the bottom.
+    return {
+        QPoint(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2),
+        size};
+}
+
+QRect PictureBox::picture_rect() const {
+    return fitted(pixmap().size(), contentsRect());
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    const QPixmap image = pixmap();
+    if (image.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(picture_rect(), image);
+}
