@@ -226,9 +226,17 @@ std::optional<Settings> parse_settings(std::string_view text, std::string& error
 
 // ---- VIRTUAL_MOUSE_FAULTS ----------------------------------------------------
 
+// A fault meant for one device only: "N:key=value".
+struct DeviceFault {
+    std::size_t device;
+    std::string key;
+    std::optional<std::string> value;
+};
+
 struct FaultChoice {
     Faults faults;
     bool init_fails = false;
+    std::vector<DeviceFault> for_one_device;  // applied on top of `faults`
 };
 
 struct ValuedFault {
@@ -293,10 +301,39 @@ std::optional<FaultChoice> parse_faults(std::string_view text, std::string& erro
         const std::size_t equals = item.find('=');
         const std::optional<std::string_view> value =
             equals == std::string_view::npos ? std::nullopt : std::optional(trim(item.substr(equals + 1)));
-        error = apply_fault(trim(item.substr(0, equals)), value, chosen);
+        std::string_view key = trim(item.substr(0, equals));
+        const std::size_t colon = key.find(':');
+        if (colon == std::string_view::npos) {
+            error = apply_fault(key, value, chosen);
+            if (!error.empty()) return std::nullopt;
+            continue;
+        }
+        // For one device: checked now, applied when that device is plugged.
+        const auto device = parse_number(trim(key.substr(0, colon)), 0xFFFF);
+        key = trim(key.substr(colon + 1));
+        if (!device) {
+            error = quoted(item) + ": a device number from 0 comes before the colon";
+            return std::nullopt;
+        }
+        if (key == "init_fails") {
+            error = quoted(item) + ": init_fails is for the library, not for one device";
+            return std::nullopt;
+        }
+        FaultChoice scratch;
+        error = apply_fault(key, value, scratch);
         if (!error.empty()) return std::nullopt;
+        chosen.for_one_device.push_back(
+            {*device, std::string(key), value ? std::optional(std::string(*value)) : std::nullopt});
     }
     return chosen;
+}
+
+// The faults of the device plugged as number `device`.
+Faults faults_of(const FaultChoice& chosen, std::size_t device) {
+    FaultChoice mine{chosen.faults, false, {}};
+    for (const DeviceFault& fault : chosen.for_one_device)
+        if (fault.device == device) apply_fault(fault.key, fault.value, mine);
+    return mine.faults;
 }
 
 void complain(std::string* messages, const char* name, const std::string& problem) {
@@ -343,7 +380,7 @@ bool configure_from_environment(std::string* error) {
 
     for (const ListedDevice& device : devices.value_or(std::vector<ListedDevice>{})) {
         const DeviceId id = plug(device.vendor_id, device.product_id, *settings, device.style);
-        virtual_mouse::faults(id) = faults->faults;
+        virtual_mouse::faults(id) = faults_of(*faults, static_cast<std::size_t>(id));
     }
     return clean;
 }

@@ -183,6 +183,20 @@ TEST_F(Environment, FaultsApplyToEveryDeviceSeparately) {
     EXPECT_EQ(vm::faults(1).sends_fail, 2);
 }
 
+TEST_F(Environment, FaultsForOneDeviceComeOnTopOfTheCommonOnes) {
+    set("VIRTUAL_MOUSE_DEVICES", "6108,6107,6207");
+    set("VIRTUAL_MOUSE_FAULTS", "sends_fail=1, 1:unplug_after=5, 1:sends_fail=3, 2:open_fails");
+    configure();
+
+    EXPECT_EQ(vm::faults(0).sends_fail, 1);
+    EXPECT_EQ(vm::faults(0).unplug_after, -1);
+    EXPECT_EQ(vm::faults(1).sends_fail, 3);
+    EXPECT_EQ(vm::faults(1).unplug_after, 5);
+    EXPECT_FALSE(vm::faults(1).open_fails);
+    EXPECT_TRUE(vm::faults(2).open_fails);
+    EXPECT_EQ(vm::faults(2).sends_fail, 1);
+}
+
 TEST_F(Environment, InitFails) {
     set("VIRTUAL_MOUSE_FAULTS", "init_fails");
     configure();
@@ -259,6 +273,9 @@ const Malformed MALFORMED[] = {
     {"CountNotANumber", "VIRTUAL_MOUSE_FAULTS", "unplug_after=x", "a count from 0"},
     {"ShortLengthTooLong", "VIRTUAL_MOUSE_FAULTS", "short_length=66", "0 to 65"},
     {"LogNotWritable", "VIRTUAL_MOUSE_LOG", "/nonexistent-directory/x.log", "cannot open"},
+    {"DeviceNumberNotANumber", "VIRTUAL_MOUSE_FAULTS", "x:sends_fail=1", "a device number"},
+    {"UnknownFaultForOneDevice", "VIRTUAL_MOUSE_FAULTS", "1:fly=1", "\"fly\": unknown fault"},
+    {"InitFailsForOneDevice", "VIRTUAL_MOUSE_FAULTS", "0:init_fails", "for the library"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, EnvironmentMalformed, ::testing::ValuesIn(MALFORMED), case_names::ByName{});
