@@ -136,6 +136,35 @@ TEST_F(Discovery, NoSupportedDeviceLeavesTheHandle) {
     EXPECT_TRUE(is_wireless);
 }
 
+// Whether the mouse discovery opened is still there: asked of the device
+// list, without an exchange.
+TEST_F(Discovery, PresenceFollowsTheOpenedDevice) {
+    EXPECT_FALSE(zep_device_present()) << "nothing opened yet";
+    const virtual_mouse::DeviceId device = plug(0x6108);
+    ASSERT_EQ(zep_init()->status, 0);
+    virtual_mouse::clear_log();
+    EXPECT_TRUE(zep_device_present());
+    virtual_mouse::unplug(device);
+    EXPECT_FALSE(zep_device_present());
+    virtual_mouse::replug(device);
+    EXPECT_TRUE(zep_device_present()) << "listed again on the same path";
+    EXPECT_TRUE(virtual_mouse::log().empty());
+    EXPECT_EQ(virtual_mouse::counters().lists_outstanding, 0) << "every list freed";
+    zep_exit();
+    EXPECT_FALSE(zep_device_present());
+}
+
+TEST_F(Discovery, PresenceIsOfTheOpenedDeviceNotOfItsModel) {
+    const virtual_mouse::DeviceId first = plug(0x6107);
+    ASSERT_EQ(zep_init()->status, 0);
+    plug(0x6107);  // the same product on another path
+    virtual_mouse::unplug(first);
+    EXPECT_FALSE(zep_device_present());
+    // A new search opens the other one.
+    ASSERT_EQ(zep_init()->status, 0);
+    EXPECT_TRUE(zep_device_present());
+}
+
 TEST_F(Discovery, EmptyBus) {
     const auto found = zep_init();
     expect_record(*found, -1, 0, -1);
