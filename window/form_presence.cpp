@@ -48,8 +48,9 @@ void FormZEP::report_failed_write(const QString& text) {
 void FormZEP::device_changed(bool added) {
     switch (state) {
         case MouseState::present:
-            // Some device went; whether it was ours the device list tells.
-            if (!added) mouse_lost();
+            // Some device went; whether it was ours the device list tells,
+            // without an exchange.
+            if (!added && !zep_device_present()) show_state(MouseState::disconnected);
             break;
         case MouseState::disconnected:
         case MouseState::asleep:

@@ -61,11 +61,25 @@ fail() {
 }
 
 # start DEVICES LOG [FAULTS]: the program against these virtual mice, in the background.
+# Lines written to $work/control unplug and plug them while it runs.
 start() {
     mouse_log=$2
     LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES="$1" VIRTUAL_MOUSE_LOG="$2" VIRTUAL_MOUSE_FAULTS="${3:-}" \
-        QT_QPA_PLATFORM=xcb "$program" >"$work/program.out" 2>"$work/program.err" &
+        VIRTUAL_MOUSE_CONTROL="$work/control" QT_QPA_PLATFORM=xcb \
+        "$program" >"$work/program.out" 2>"$work/program.err" &
     pid=$!
+}
+mkfifo "$work/control"
+
+# wait_for_log PATTERN SECONDS: waits until the virtual mouse's log holds
+# PATTERN as often as COUNT says (1 when left out).
+wait_for_log() {
+    local tenths=$(($2 * 10)) count=${3:-1}
+    while [ "$(grep -c -- "$1" "$mouse_log")" -lt "$count" ] && [ "$tenths" -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    [ "$(grep -c -- "$1" "$mouse_log")" -ge "$count" ]
 }
 
 # finish SECONDS: waits for the program to end and sets status to its exit status.
@@ -127,6 +141,25 @@ codes=$(sent_codes "$work/with-mouse.log")
 grep -q '^open 7F3A:6108 if2' "$work/with-mouse.log" || fail "the command interface was not opened"
 grep -qx 'virtual mouse: plugged ZEP Vanta 4K Wireless on its cable (7F3A:6108)' "$work/program.err" ||
     fail "the virtual mouse did not name the model it plugged: $(cat "$work/program.err")"
+
+# Unplugged: the program hears of it and sends nothing more. Another model
+# plugged in is opened and loaded; then the first one comes back.
+sent_before=$(sent_codes "$work/with-mouse.log")
+echo "unplug 0" >"$work/control"
+wait_for_log '^unplugged 7F3A:6108' 10 || fail "the mouse was not unplugged"
+sleep 1
+[ "$(sent_codes "$work/with-mouse.log")" = "$sent_before" ] || fail "something was sent to the unplugged mouse"
+echo "plug 6207" >"$work/control"
+wait_for_log '^open 7F3A:6207 if2' 20 || fail "the receiver plugged in was not opened"
+wait_for_log '^send 7F3A:6207 if2 \([0-9A-F][0-9A-F] \)\{3\}05 ' 20 || fail "the receiver's mouse was not loaded"
+codes=$(awk '$1 == "send" && $2 == "7F3A:6207" { printf "%s ", $7 }' "$work/with-mouse.log")
+[ "${codes:0:${#load}}" = "$load" ] || fail "the receiver's mouse was loaded with: $codes"
+echo "unplug 1" >"$work/control"
+echo "replug 0" >"$work/control"
+wait_for_log '^open 7F3A:6108 if2' 20 2 || fail "the mouse plugged back in was not opened again"
+wait_for_log '^send 7F3A:6108 if2 \([0-9A-F][0-9A-F] \)\{3\}05 ' 20 2 || fail "the mouse plugged back in was not loaded"
+xdotool search --onlyvisible --name "$title_pattern" >/dev/null || fail "the window went away"
+echo "unplugged and plugged in: nothing sent meanwhile, each mouse found and loaded"
 
 request_close "$window"
 finish 20

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QtTest>
 
+#include "torvale_version.h"
 #include "window_fixture.h"
 
 namespace {
@@ -72,7 +73,7 @@ void DialogsTest::init() {
 void DialogsTest::the_program_is_named_torvale() {
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Torvale"));
     // The main window keeps its own title, with nothing appended.
-    QCOMPARE(window->windowTitle(), QStringLiteral("Torvale v1.0.14.1"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Torvale v") + QLatin1String(TORVALE_VERSION));
 }
 
 void DialogsTest::message_boxes_belong_to_the_window_data() {
