@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "form_zep.h"
+#include "picture_box.h"
 #include "track_bar.h"
 
 void FormZEP::name_for_assistive_technology() {

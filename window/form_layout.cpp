@@ -302,6 +302,7 @@ void FormZEP::build_controls() {
     zep_reset_progressBar = named<QProgressBar>("zep_reset_progressBar", zep_status);
     zep_reset_progressBar->setRange(0, reset_wait_steps);
     zep_reset_progressBar->setTextVisible(false);
+    zep_reset_progressBar->setAccessibleName(QStringLiteral("Reset progress"));
     zep_status->addWidget(zep_reset_progressBar);
     zep_reset_progressBar->hide();
     make.place(zep_status, status_bar_place);
