@@ -22,4 +22,19 @@ if [ ! -f "$prefix/system.reg" ]; then
     ) 9>"$prefix.lock"
 fi
 
-exec wine "$@"
+# A program that starts just as the previous one's wineserver shuts down can
+# lose its connection before it runs at all ("wine client error"); only such
+# a start is tried again.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+for attempt in 1 2 3; do
+    status=0
+    wine "$@" 2>"$errors" || status=$?
+    cat "$errors" >&2
+    if [ "$status" -eq 0 ] || ! grep -q '^wine client error' "$errors"; then
+        exit "$status"
+    fi
+    echo "wine-run.sh: wine lost its server on start (attempt $attempt); starting again" >&2
+    sleep 1
+done
+exit "$status"
