@@ -106,8 +106,8 @@ public:
     }
     PictureBox* picture(const char* name, const QString& path, QWidget* parent, QRect design) const {
         auto* box = named<PictureBox>(name, parent);
-        box->setPixmap(QPixmap(path));
         place(box, design);
+        box->load(path);
         return box;
     }
 

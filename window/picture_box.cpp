@@ -1,5 +1,6 @@
 #include "picture_box.h"
 
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
@@ -14,6 +15,15 @@ QRect PictureBox::fitted(QSize image, QRect box) {
     return {
         QPoint(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2),
         size};
+}
+
+void PictureBox::load(const QString& path) {
+    QImageReader reader(path);
+    const QSize source = reader.size();
+    const QSize shown = fitted(source, contentsRect()).size() * devicePixelRatioF();
+    // Never enlarged: a box larger than the source draws it scaled up.
+    if (!shown.isEmpty() && shown.width() < source.width()) reader.setScaledSize(shown);
+    setPixmap(QPixmap::fromImage(reader.read()));
 }
 
 QRect PictureBox::picture_rect() const {

@@ -11,6 +11,11 @@ class PictureBox : public QLabel {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
+    // Reads the image at the size it is drawn in the box as now placed: the
+    // sources are drawn far larger, and a full-size copy would be held for
+    // the whole run.
+    void load(const QString& path);
+
     // Where the image is drawn, in the box's coordinates.
     QRect picture_rect() const;
 

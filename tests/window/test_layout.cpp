@@ -125,7 +125,7 @@ private slots:
     void charging_mark_is_goldenrod();
     void colour_swatch_is_flat_light_steel_blue();
     void flat_level_button_shows_an_orange_border();
-    void pictures_hold_their_images();
+    void pictures_hold_their_images_at_the_size_shown();
     void pictures_keep_their_proportions_data();
     void pictures_keep_their_proportions();
     void stacking_front_to_back();
@@ -477,14 +477,24 @@ void LayoutTest::flat_level_button_shows_an_orange_border() {
         QVERIFY(pixel != orange);
 }
 
-void LayoutTest::pictures_hold_their_images() {
-    for (const auto& [name, width, height] :
-         {std::tuple{"pictureBox1", 1400, 1100}, std::tuple{"pictureBox2", 400, 400},
-          std::tuple{"pictureBox3", 400, 400}}) {
+// The six-button mouse is drawn at 1400 x 1100, far larger than its box: it
+// is held only at the size it is shown, while the smaller sources stay whole.
+void LayoutTest::pictures_hold_their_images_at_the_size_shown() {
+    for (const auto& [name, source] :
+         {std::pair{"pictureBox1", QSize(1400, 1100)}, std::pair{"pictureBox2", QSize(400, 400)},
+          std::pair{"pictureBox3", QSize(400, 400)}}) {
         auto* picture = control<PictureBox>(name);
-        QVERIFY2(!picture->pixmap().isNull(), name);
-        QCOMPARE(picture->pixmap().size(), QSize(width, height));
+        const QSize held = picture->pixmap().size();
+        QVERIFY2(!held.isEmpty(), name);
+        QVERIFY2(held.width() <= source.width() && held.height() <= source.height(), name);
+        // The source's proportions, up to the rounding of a pixel.
+        QVERIFY2(std::abs(held.width() * source.height() - held.height() * source.width()) <= source.width(), name);
+        // Exactly what is drawn when the box is smaller than the source, so
+        // nothing is scaled twice; the whole source otherwise.
+        const QSize drawn = PictureBox::fitted(source, picture->contentsRect()).size();
+        QCOMPARE(held, drawn.width() < source.width() ? drawn : source);
     }
+    QVERIFY(control<PictureBox>("pictureBox1")->pixmap().width() < 1400);
 }
 
 void LayoutTest::pictures_keep_their_proportions_data() {
