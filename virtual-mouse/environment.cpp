@@ -246,7 +246,7 @@ struct ValuedFault {
     void (*apply)(Faults&, unsigned long);
 };
 
-constexpr std::array<ValuedFault, 8> VALUED_FAULTS{{
+constexpr std::array<ValuedFault, 9> VALUED_FAULTS{{
     {"sends_fail", 1'000'000, "a count from 0 to 1000000",
      [](Faults& f, unsigned long n) { f.sends_fail = static_cast<int>(n); }},
     {"fetches_fail", 1'000'000, "a count from 0 to 1000000",
@@ -255,6 +255,8 @@ constexpr std::array<ValuedFault, 8> VALUED_FAULTS{{
      [](Faults& f, unsigned long n) { f.bad_status = static_cast<int>(n); }},
     {"short_answers", 1'000'000, "a count from 0 to 1000000",
      [](Faults& f, unsigned long n) { f.short_answers = static_cast<int>(n); }},
+    {"echoes", 1'000'000, "a count from 0 to 1000000",
+     [](Faults& f, unsigned long n) { f.echoes = static_cast<int>(n); }},
     {"unplug_after", 1'000'000, "a count from 0 to 1000000",
      [](Faults& f, unsigned long n) { f.unplug_after = static_cast<int>(n); }},
     {"status_byte", 0xFF, "a status byte from 0 to 255",
@@ -285,8 +287,7 @@ std::string apply_fault(std::string_view key, std::optional<std::string_view> va
     if (fault == VALUED_FAULTS.end())
         return quoted(key) +
                ": unknown fault; known are open_fails, open_denied, init_fails, sends_fail, fetches_fail, "
-               "bad_status, "
-               "status_byte, short_answers, short_length, unplug_after and clamp_dpi";
+               "bad_status, status_byte, short_answers, short_length, echoes, unplug_after and clamp_dpi";
     if (!value) return quoted(key) + ": needs a value, as in " + std::string(key) + "=1";
     const auto number = parse_number(*value, fault->max);
     if (!number)

@@ -519,6 +519,10 @@ int send(hid_device* handle, const unsigned char* data, std::size_t length) {
                           open->answer);
             firmware::adopt(open->answer, device->settings);
         }
+        if (take(device->faults.echoes)) {
+            open->answer = request;
+            open->answer[firmware::OFFSET_STATUS] = STATUS_ACCEPTED;
+        }
     }
     if (!error.empty()) protocol_error(*open, request, std::move(error));
     open->answer_pending = true;

@@ -93,6 +93,8 @@ struct Faults {
     std::uint8_t status_byte = 0x00;  //   instead of 0xA1
     int short_answers = 0;            // next N fetches deliver only
     std::size_t short_length = 8;     //   this many bytes (the rest stays as the caller had it)
+    int echoes = 0;                   // next N answers repeat the request, status 0xA1 (what it
+                                      //   asked for is still carried out)
     int unplug_after = -1;            // unplugged after N more complete exchanges (-1: never)
     bool hides_interface_2 = false;   // hid_enumerate lists interfaces 0 and 1 only
     // Changes a stored value before it is answered: a mouse that clamps or

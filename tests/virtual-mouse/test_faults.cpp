@@ -67,6 +67,8 @@ const Countdown COUNTDOWNS[] = {
          f.short_length = 8;
      },
      [](const Exchange& e) { return e.fetched == 8; }},
+    {"Echoes", [](vm::Faults& f, int n) { f.echoes = n; },
+     [](const Exchange& e) { return e.answer == with(POLLING_READ, 1, {0xA1}); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, CountdownFaults, ::testing::ValuesIn(COUNTDOWNS), case_names::ByName{});
@@ -177,6 +179,16 @@ TEST_F(Faults, TamperSeesTheCodeWithoutReadFlagAndOnlyAcceptedAnswers) {
     EXPECT_EQ(codes, (std::vector<std::uint8_t>{0x08, 0x08}));
 }
 
+TEST_F(Faults, EchoedAnswerRepeatsTheRequestButTheWriteTookEffect) {
+    vm::faults(device).echoes = 1;
+
+    const Exchange result = exchange(handle, POLLING_WRITE);
+
+    EXPECT_EQ(result.fetched, 65);
+    EXPECT_EQ(hex(result.answer), hex(with(POLLING_WRITE, 1, {0xA1})));
+    EXPECT_EQ(vm::settings(device).polling, 8);
+}
+
 // ---- A mouse that goes away ------------------------------------------------------
 
 class UnplugAfter : public Faults, public ::testing::WithParamInterface<int> {};
@@ -217,6 +229,29 @@ TEST_F(Faults, FailedExchangesDoNotCountTowardsUnplugging) {
     EXPECT_TRUE(vm::plugged(device));
     EXPECT_EQ(exchange(handle, POLLING_READ).fetched, 65);
     EXPECT_FALSE(vm::plugged(device));
+}
+
+TEST_F(Faults, ReplugBringsTheDeviceBackButNotItsOldHandles) {
+    const std::string path = vm::path_of(device, 2);
+    vm::settings(device).polling = 4;
+    vm::unplug(device);
+    vm::replug(device);
+
+    EXPECT_TRUE(vm::plugged(device));
+    EXPECT_EQ(exchange(handle, POLLING_READ).sent, -1);
+    hid_device* again = hid_open_path(path.c_str());
+    ASSERT_NE(again, nullptr);
+    const Exchange fresh = exchange(again, POLLING_READ);
+    EXPECT_EQ(fresh.fetched, 65);
+    EXPECT_EQ(fresh.answer[5], 4);
+}
+
+TEST_F(Faults, ReplugClearsTheUnplugCountdown) {
+    vm::faults(device).unplug_after = 0;
+    EXPECT_FALSE(vm::plugged(device));
+    vm::replug(device);
+    EXPECT_TRUE(vm::plugged(device));
+    EXPECT_EQ(vm::faults(device).unplug_after, -1);
 }
 
 // ---- Opening and starting ----------------------------------------------------------
