@@ -1,0 +1,209 @@
+// Every settings routine, in both directions, on caller records holding any
+// values, against a mouse that answers anything: no crash, no read outside a
+// buffer, the record untouched when a routine fails, and on success only
+// values the answer's fields can carry.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "fuzz_transport.h"
+#include "zep.h"
+
+namespace {
+
+using fuzz_transport::require;
+
+struct Records {
+    std::int32_t number;
+    struct_zep_dpi_color dpi;
+    struct_zep_keymap keys;
+    struct_zep_led led;
+    struct_zep_battery battery;
+    std::int32_t macro_count;
+};
+static_assert(std::has_unique_object_representations_v<Records>);
+
+bool same(const Records& a, const Records& b) {
+    return std::memcmp(&a, &b, sizeof(Records)) == 0;
+}
+
+bool within(std::int32_t value, std::int32_t low, std::int32_t high) {
+    return value >= low && value <= high;
+}
+
+bool all_within(const auto& values, std::int32_t low, std::int32_t high) {
+    for (std::int32_t value : values)
+        if (!within(value, low, high)) return false;
+    return true;
+}
+
+constexpr std::int32_t BYTE = 0xFF;
+constexpr std::int32_t WORD = 0xFFFF;
+// The battery's raw byte bends at 65 (half charge) and is not limited above 100.
+constexpr std::int32_t HIGHEST_PERCENT = (255 - 65) * 50 / 35 + 50;
+
+// One routine: runs it, then checks what a success left in the record.
+struct Routine {
+    const char* name;
+    bool (*run)(Records&, std::vector<struct_zep_micro_id_size>&, bool is_get, FuzzedDataProvider&);
+    void (*check_success)(const Records&, const std::vector<struct_zep_micro_id_size>&);
+    bool exchanges;           // false: never talks to the mouse
+    bool write_keeps_record;  // a successful write does not look at the answer
+};
+
+void byte_value(const Records& r, const std::vector<struct_zep_micro_id_size>&) {
+    require(within(r.number, 0, BYTE), "a one-byte setting came back out of 0 to 255");
+}
+void dpi_levels(const Records& r, const std::vector<struct_zep_micro_id_size>&) {
+    require(within(r.dpi.cur_level, 0, BYTE) && within(r.dpi.level_count, 0, BYTE),
+            "the level or count came back out of 0 to 255");
+    require(all_within(r.dpi.dpi, 0, WORD), "a DPI value came back out of 0 to 65535");
+    for (std::int32_t colour : r.dpi.color)
+        require((static_cast<std::uint32_t>(colour) >> 24) == 0xFF, "a colour came back not opaque");
+}
+void key_slots(const Records& r, const std::vector<struct_zep_micro_id_size>&) {
+    require(all_within(r.keys.func, 0, BYTE) && all_within(r.keys.param, 0, WORD) &&
+                all_within(r.keys.param2, 0, BYTE),
+            "a button slot came back out of its field's range");
+}
+void led(const Records& r, const std::vector<struct_zep_micro_id_size>&) {
+    require(within(r.led.state, 0, BYTE) && within(r.led.effect, 0, BYTE), "the LED came back out of range");
+}
+void battery(const Records& r, const std::vector<struct_zep_micro_id_size>&) {
+    require(within(r.battery.charging, 0, BYTE), "the charging flag came back out of range");
+    require(within(r.battery.level, 0, HIGHEST_PERCENT), "the battery level came back out of range");
+}
+void anything(const Records&, const std::vector<struct_zep_micro_id_size>&) {}
+void macro_list(const Records& r, const std::vector<struct_zep_micro_id_size>& macros) {
+    require(within(r.macro_count, 0, 9), "more macros were listed than one answer holds");
+    require(macros.size() == static_cast<std::size_t>(r.macro_count), "the count and the list disagree");
+    for (const auto& macro : macros) require(within(macro.id, 0, WORD), "a macro id came back out of range");
+}
+
+using MacroList = std::vector<struct_zep_micro_id_size>;
+
+const Routine ROUTINES[] = {
+    {"polling",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
+         return zep_set_get_polling(is_get, &r.number);
+     },
+     byte_value, true, false},
+    {"debounce",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
+         return zep_set_get_debounce(is_get, &r.number);
+     },
+     byte_value, true, false},
+    {"lift_off",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
+         return zep_set_get_lift_off(is_get, &r.number);
+     },
+     byte_value, true, false},
+    {"angle",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
+         return zep_set_get_angle(is_get, &r.number);
+     },
+     byte_value, true, false},
+    {"motion",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
+         return zep_set_get_motion(is_get, &r.number);
+     },
+     byte_value, true, false},
+    {"reset", [](Records&, MacroList&, bool, FuzzedDataProvider&) { return zep_set_default(); }, anything,
+     true, false},
+    {"dpi",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
+         return zep_set_get_dpis_colors(is_get, &r.dpi);
+     },
+     dpi_levels, true, true},
+    {"keys",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
+         return zep_set_get_keys(is_get, &r.keys);
+     },
+     key_slots, true, false},
+    {"led",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) { return zep_set_get_led(is_get, &r.led); },
+     led, true, false},
+    {"battery", [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_battery(&r.battery); },
+     battery, true, false},
+    {"connect_state",
+     [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_connect_state(&r.number); },
+     byte_value, true, false},
+    {"macro_space",
+     [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_aviailable_space(&r.number); },
+     anything, true, false},
+    {"macro_list",
+     [](Records& r, MacroList& macros, bool, FuzzedDataProvider&) {
+         return zep_get_all_micro_id_size(&r.macro_count, &macros);
+     },
+     macro_list, true, false},
+    {"macro_create",
+     [](Records&, MacroList&, bool, FuzzedDataProvider& in) {
+         const auto id = in.ConsumeIntegral<std::int32_t>();
+         return zep_create_micro(id, in.ConsumeIntegral<std::int32_t>());
+     },
+     anything, true, false},
+    {"macro_delete",
+     [](Records&, MacroList&, bool, FuzzedDataProvider& in) {
+         return zep_delete_micro(in.ConsumeIntegral<std::int32_t>());
+     },
+     anything, true, false},
+    {"macro_data",
+     [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
+         struct_zep_micro_event_id event{};
+         return zep_set_get_micro_data(is_get, &r.number, &r.macro_count, &event);
+     },
+     anything, false, false},
+};
+constexpr std::size_t ROUTINE_COUNT = std::size(ROUTINES);
+
+// Up to this many calls per input, on one handle.
+constexpr int CALLS_PER_INPUT = 24;
+
+void no_pause(int) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    fuzz_transport::begin(in);
+    zep_set_pause(no_pause);
+    is_wireless = in.ConsumeBool();
+    // Sometimes no device is open: every routine must then fail untouched.
+    zep_Handle = in.ConsumeIntegral<std::uint8_t>() == 0xFF ? nullptr : fuzz_transport::open_directly();
+
+    Records records{};
+    std::vector<struct_zep_micro_id_size> macros(in.ConsumeIntegralInRange<std::size_t>(0, 12));
+    for (int call = 0; call < CALLS_PER_INPUT && in.remaining_bytes() > 0; ++call) {
+        // The caller's record holds whatever it held, or any value at all.
+        if (in.ConsumeBool()) {
+            const std::vector<std::uint8_t> fill = in.ConsumeBytes<std::uint8_t>(sizeof(Records));
+            if (!fill.empty()) std::memcpy(&records, fill.data(), fill.size());
+        }
+        const Routine& routine = ROUTINES[in.ConsumeIntegralInRange<std::size_t>(0, ROUTINE_COUNT - 1)];
+        const Records before = records;
+        const auto macros_before = macros;
+        const int sends_before = fuzz_transport::tally().sends;
+
+        const bool is_get = in.ConsumeBool();
+        const bool succeeded = routine.run(records, macros, is_get, in);
+
+        const int sends = fuzz_transport::tally().sends - sends_before;
+        require(sends <= (routine.exchanges ? 1 : 0), "a routine sent more than one report");
+        if (zep_Handle == nullptr)
+            require(!succeeded || !routine.exchanges, "a routine succeeded with no device");
+        if (succeeded && !(routine.write_keeps_record && !is_get)) {
+            routine.check_success(records, macros);
+        } else {
+            require(same(before, records),
+                    "a failed routine or a write that ignores its answer changed the record");
+            require(std::equal(macros.begin(), macros.end(), macros_before.begin(), macros_before.end(),
+                               [](const auto& a, const auto& b) { return a.id == b.id && a.size == b.size; }),
+                    "a failed routine changed the macro list");
+        }
+    }
+    zep_exit();
+    require(fuzz_transport::tally().open_handles == 0, "a handle stayed open after zep_exit");
+    return 0;
+}
