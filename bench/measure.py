@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+"""What a user feels, measured on an X server: the time from exec to the
+window mapped, the time a Refresh takes, peak memory and wakeups while idle,
+for the program (with the virtual mouse preloaded and its real 30 ms pause)
+and for an empty Qt window of the same size. Prints one table of medians.
+
+    measure.py --program P --library L --bare B [--runs N]
+"""
+import argparse
+import os
+import select
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display, protocol
+from Xlib.ext import xtest
+
+EXCHANGE_MS = 30
+DESIGN_SIZE = (944, 733)
+REFRESH_BUTTON = (850 + 37, 651 + 11)  # the centre of "Refresh" at the design size
+IDLE_SECONDS = 5
+SETTLE_SECONDS = 1.0
+TIMEOUT = 60
+
+
+class Screen:
+    """The X server, watched for windows being mapped and for ping replies."""
+
+    def __init__(self):
+        self.x = display.Display()
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.pid_atom = self.x.intern_atom("_NET_WM_PID")
+        self.protocols = self.x.intern_atom("WM_PROTOCOLS")
+        self.ping_atom = self.x.intern_atom("_NET_WM_PING")
+        self.delete_atom = self.x.intern_atom("WM_DELETE_WINDOW")
+        self.pings = 0
+        self.x.sync()
+
+    def events(self, deadline):
+        while True:
+            while self.x.pending_events():
+                yield self.x.next_event()
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError("nothing happened in time")
+            select.select([self.x.fileno()], [], [], min(left, 0.01))
+
+    def pid_of(self, window):
+        try:
+            prop = window.get_full_property(self.pid_atom, X.AnyPropertyType)
+        except Exception:
+            return None
+        return prop.value[0] if prop else None
+
+    def wait_mapped(self, pid):
+        """The moment a top-level window of this process is mapped, and the window."""
+        for event in self.events(time.monotonic() + TIMEOUT):
+            if event.type == X.MapNotify and self.pid_of(event.window) == pid:
+                return time.monotonic(), event.window
+
+    def ping(self, window):
+        """Returns once the program has handled every event sent before this one."""
+        self.pings += 1
+        stamp = self.pings
+        message = protocol.event.ClientMessage(
+            window=window, client_type=self.protocols, data=(32, [self.ping_atom, stamp, window.id, 0, 0]))
+        window.send_event(message, event_mask=X.NoEventMask)
+        self.x.flush()
+        for event in self.events(time.monotonic() + TIMEOUT):
+            if (event.type == X.ClientMessage and event.data[1][0] == self.ping_atom
+                    and event.data[1][1] == stamp):
+                return time.monotonic()
+
+    def click(self, window, x, y):
+        at = window.translate_coords(self.root, 0, 0)
+        xtest.fake_input(self.x, X.MotionNotify, x=x - at.x, y=y - at.y)
+        xtest.fake_input(self.x, X.ButtonPress, 1)
+        xtest.fake_input(self.x, X.ButtonRelease, 1)
+        self.x.sync()
+
+    def close(self, window):
+        message = protocol.event.ClientMessage(
+            window=window, client_type=self.protocols, data=(32, [self.delete_atom, X.CurrentTime, 0, 0, 0]))
+        window.send_event(message, event_mask=X.NoEventMask)
+        self.x.flush()
+
+
+def context_switches(pid):
+    """Every switch of every thread of the process so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+    return total
+
+
+def peak_rss_mib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM"):
+                return int(line.split()[1]) / 1024
+
+
+def sends(log):
+    with open(log) as lines:
+        return sum(1 for line in lines if line.startswith("send "))
+
+
+def idle_wakeups(pid):
+    before = context_switches(pid)
+    time.sleep(IDLE_SECONDS)
+    return (context_switches(pid) - before) / IDLE_SECONDS
+
+
+def finish(screen, process, window):
+    screen.close(window)
+    try:
+        process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def measure_program(screen, args, work):
+    log = os.path.join(work, "mouse.log")
+    if os.path.exists(log):
+        os.remove(log)
+    env = dict(os.environ, LD_PRELOAD=args.library, VIRTUAL_MOUSE_DEVICES="6108", VIRTUAL_MOUSE_LOG=log,
+               QT_QPA_PLATFORM="xcb")
+    started = time.monotonic()
+    process = subprocess.Popen([args.program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    mapped, window = screen.wait_mapped(process.pid)
+    result = {"start": (mapped - started) * 1000}
+    load = sends(log)
+    result["start floor"] = load * EXCHANGE_MS
+    geometry = window.get_geometry()
+    result["size"] = (geometry.width, geometry.height)
+
+    time.sleep(SETTLE_SECONDS)
+    before = sends(log)
+    x = REFRESH_BUTTON[0] * geometry.width // DESIGN_SIZE[0]
+    y = REFRESH_BUTTON[1] * geometry.height // DESIGN_SIZE[1]
+    clicked = time.monotonic()
+    screen.click(window, x, y)
+    # The reload is under way once its exchanges show; the ping is answered
+    # only after the handler, presenting included, has returned.
+    deadline = clicked + TIMEOUT
+    while sends(log) < before + load:
+        if time.monotonic() > deadline:
+            raise TimeoutError("Refresh did not reload")
+        time.sleep(0.002)
+    result["refresh"] = (screen.ping(window) - clicked) * 1000
+    result["refresh floor"] = (sends(log) - before) * EXCHANGE_MS
+
+    time.sleep(SETTLE_SECONDS)
+    result["wakeups"] = idle_wakeups(process.pid)
+    result["rss"] = peak_rss_mib(process.pid)
+    finish(screen, process, window)
+    return result
+
+
+def measure_bare(screen, args, size):
+    started = time.monotonic()
+    process = subprocess.Popen([args.bare, str(size[0]), str(size[1])], env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    mapped, window = screen.wait_mapped(process.pid)
+    result = {"start": (mapped - started) * 1000}
+    time.sleep(SETTLE_SECONDS)
+    result["wakeups"] = idle_wakeups(process.pid)
+    result["rss"] = peak_rss_mib(process.pid)
+    finish(screen, process, window)
+    return result
+
+
+def median(results, key):
+    return statistics.median(r[key] for r in results)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--bare", required=True)
+    parser.add_argument("--runs", type=int, default=5)
+    args = parser.parse_args()
+
+    screen = Screen()
+    program, bare = [], []
+    with tempfile.TemporaryDirectory() as work:
+        for run in range(args.runs):
+            program.append(measure_program(screen, args, work))
+            bare.append(measure_bare(screen, args, program[-1]["size"]))
+            print(f"run {run + 1} of {args.runs}: start-up {program[-1]['start']:.0f} ms "
+                  f"(bare {bare[-1]['start']:.0f} ms), Refresh {program[-1]['refresh']:.0f} ms", file=sys.stderr)
+
+    start, start_floor = median(program, "start"), median(program, "start floor")
+    refresh, refresh_floor = median(program, "refresh"), median(program, "refresh floor")
+    rss, wakeups = median(program, "rss"), median(program, "wakeups")
+    bare_wakeups = median(bare, "wakeups")
+    rows = [
+        ("exec to window mapped (ms)", f"{start:.0f}", f"{median(bare, 'start'):.0f}", f"{start_floor:.0f}",
+         f"{start - start_floor:.0f}", "<= 150 above floor", start - start_floor <= 150),
+        ("Refresh (ms)", f"{refresh:.0f}", "-", f"{refresh_floor:.0f}", f"{refresh - refresh_floor:.0f}", "-", None),
+        ("peak RSS (MiB)", f"{rss:.1f}", f"{median(bare, 'rss'):.1f}", "-", "-", "<= 36", rss <= 36),
+        ("idle wakeups per second", f"{wakeups:.1f}", f"{bare_wakeups:.1f}", "-", "-", "none of its own",
+         wakeups <= bare_wakeups + 0.5),
+    ]
+    width = (28, 9, 16, 16, 15, 20)
+    header = ("", "Torvale", "bare Qt window", "protocol floor", "above floor", "goal")
+    print(f"Medians of {args.runs} runs; window {program[0]['size'][0]} x {program[0]['size'][1]}, "
+          f"{start_floor // EXCHANGE_MS:.0f} exchanges at start-up, {refresh_floor // EXCHANGE_MS:.0f} in Refresh")
+    print("  ".join(h.ljust(w) for h, w in zip(header, width)) + "  met")
+    for *cells, met in rows:
+        verdict = "-" if met is None else ("yes" if met else "NO")
+        print("  ".join(c.ljust(w) for c, w in zip(cells, width)) + "  " + verdict)
+
+
+if __name__ == "__main__":
+    main()
