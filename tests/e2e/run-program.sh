@@ -18,19 +18,9 @@ version=$3
 # Debian's own interpreter, which has the X library bindings.
 python=/usr/bin/python3
 
-# Every tool this check needs, named when missing, so that it fails rather
-# than passing without having run.
-missing=()
-for tool in xvfb-run Xvfb xauth xdotool timeout; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-"$python" -c 'import Xlib' 2>/dev/null || missing+=("$python with the Xlib module (python3-xlib)")
-if [ ${#missing[@]} -gt 0 ]; then
-    printf -v listed '%s, ' "${missing[@]}"
-    echo "FAIL: the end-to-end check needs ${listed%, }, which cannot be found." >&2
-    echo "scripts/install-deps.sh installs them." >&2
-    exit 1
-fi
+# Every tool this check needs, named when missing.
+source "$(dirname "$0")/require-tools.sh"
+require_tools xvfb-run Xvfb xauth xdotool timeout
 
 # Everything below runs inside its own X server; the outer bound catches a
 # display that never comes up.
@@ -97,18 +87,7 @@ finish() {
 
 # A close request as a window manager sends it: WM_DELETE_WINDOW.
 request_close() {
-    "$python" - "$1" <<'EOF'
-import sys
-from Xlib import X, display, protocol
-
-shown = display.Display()
-window = shown.create_resource_object("window", int(sys.argv[1]))
-protocols = shown.intern_atom("WM_PROTOCOLS")
-delete = shown.intern_atom("WM_DELETE_WINDOW")
-message = protocol.event.ClientMessage(window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-window.send_event(message, event_mask=X.NoEventMask)
-shown.flush()
-EOF
+    "$python" "$(dirname "$0")/close-window.py" "$1"
 }
 
 # The command codes the program sent, in order (the fourth byte of each report).
