@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-sanitize test-windows package clean
+.PHONY: all deps build run test test-sanitize test-windows package fuzz bench clean
 
 all: build
 
@@ -42,6 +42,21 @@ test-windows:
 	cmake --preset windows-cross
 	cmake --build --preset windows-cross -j $(JOBS)
 	ctest --preset windows-cross
+
+# The fuzz targets run side by side this long; the inputs run are printed.
+FUZZ_SECONDS ?= 180
+fuzz:
+	@scripts/install-deps.sh fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+# Benchmarks of the optimised program on a virtual display (not tests).
+BENCH_RUNS ?= 5
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target torvale zep_virtual_mouse bare_window
+	bench/run.sh build/release $(BENCH_RUNS)
 
 clean:
 	rm -rf build

@@ -3,6 +3,7 @@
 # any is missing. Runs apt-get directly as root, through sudo otherwise.
 #   install-deps.sh           what make run and make test need
 #   install-deps.sh windows   that, and the cross build with its Wine tests
+#   install-deps.sh fuzz      that, and clang for the fuzz targets
 set -euo pipefail
 
 packages=(
@@ -16,11 +17,15 @@ packages=(
     fonts-liberation    # a serif narrow enough for the model names
     desktop-file-utils appstream lintian dpkg-dev fakeroot file   # the Debian package and its checks
     libcli11-dev nlohmann-json3-dev  # torvalectl: its arguments and its profiles
+    valgrind            # the memory check of the real program
 )
 if [ "${1:-}" = windows ]; then
     # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since
     # the cross build compiles its own.
     packages+=(mingw-w64 wine wine64 googletest)
+fi
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-14-dev)  # libFuzzer and clang's sanitizer runtimes
 fi
 
 missing=()
