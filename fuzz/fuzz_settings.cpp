@@ -44,13 +44,20 @@ constexpr std::int32_t WORD = 0xFFFF;
 // The battery's raw byte bends at 65 (half charge) and is not limited above 100.
 constexpr std::int32_t HIGHEST_PERCENT = (255 - 65) * 50 / 35 + 50;
 
+// When a successful call leaves the caller's record as it was.
+enum class Keeps {
+    never,     // it decodes the answer into the record
+    on_write,  // a write does not look at the answer
+    always,    // it exchanges nothing and touches nothing
+};
+
 // One routine: runs it, then checks what a success left in the record.
 struct Routine {
     const char* name;
     bool (*run)(Records&, std::vector<struct_zep_micro_id_size>&, bool is_get, FuzzedDataProvider&);
     void (*check_success)(const Records&, const std::vector<struct_zep_micro_id_size>&);
-    bool exchanges;           // false: never talks to the mouse
-    bool write_keeps_record;  // a successful write does not look at the answer
+    bool exchanges;  // false: never talks to the mouse
+    Keeps keeps;
 };
 
 void byte_value(const Records& r, const std::vector<struct_zep_micro_id_size>&) {
@@ -89,72 +96,72 @@ const Routine ROUTINES[] = {
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_polling(is_get, &r.number);
      },
-     byte_value, true, false},
+     byte_value, true, Keeps::never},
     {"debounce",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_debounce(is_get, &r.number);
      },
-     byte_value, true, false},
+     byte_value, true, Keeps::never},
     {"lift_off",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_lift_off(is_get, &r.number);
      },
-     byte_value, true, false},
+     byte_value, true, Keeps::never},
     {"angle",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_angle(is_get, &r.number);
      },
-     byte_value, true, false},
+     byte_value, true, Keeps::never},
     {"motion",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_motion(is_get, &r.number);
      },
-     byte_value, true, false},
+     byte_value, true, Keeps::never},
     {"reset", [](Records&, MacroList&, bool, FuzzedDataProvider&) { return zep_set_default(); }, anything,
-     true, false},
+     true, Keeps::never},
     {"dpi",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_dpis_colors(is_get, &r.dpi);
      },
-     dpi_levels, true, true},
+     dpi_levels, true, Keeps::on_write},
     {"keys",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_keys(is_get, &r.keys);
      },
-     key_slots, true, false},
+     key_slots, true, Keeps::never},
     {"led",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) { return zep_set_get_led(is_get, &r.led); },
-     led, true, false},
+     led, true, Keeps::never},
     {"battery", [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_battery(&r.battery); },
-     battery, true, false},
+     battery, true, Keeps::never},
     {"connect_state",
      [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_connect_state(&r.number); },
-     byte_value, true, false},
+     byte_value, true, Keeps::never},
     {"macro_space",
      [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_aviailable_space(&r.number); },
-     anything, true, false},
+     anything, true, Keeps::never},
     {"macro_list",
      [](Records& r, MacroList& macros, bool, FuzzedDataProvider&) {
          return zep_get_all_micro_id_size(&r.macro_count, &macros);
      },
-     macro_list, true, false},
+     macro_list, true, Keeps::never},
     {"macro_create",
      [](Records&, MacroList&, bool, FuzzedDataProvider& in) {
          const auto id = in.ConsumeIntegral<std::int32_t>();
          return zep_create_micro(id, in.ConsumeIntegral<std::int32_t>());
      },
-     anything, true, false},
+     anything, true, Keeps::never},
     {"macro_delete",
      [](Records&, MacroList&, bool, FuzzedDataProvider& in) {
          return zep_delete_micro(in.ConsumeIntegral<std::int32_t>());
      },
-     anything, true, false},
+     anything, true, Keeps::never},
     {"macro_data",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          struct_zep_micro_event_id event{};
          return zep_set_get_micro_data(is_get, &r.number, &r.macro_count, &event);
      },
-     anything, false, false},
+     anything, false, Keeps::always},
 };
 constexpr std::size_t ROUTINE_COUNT = std::size(ROUTINES);
 
@@ -193,11 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(sends <= (routine.exchanges ? 1 : 0), "a routine sent more than one report");
         if (zep_Handle == nullptr)
             require(!succeeded || !routine.exchanges, "a routine succeeded with no device");
-        if (succeeded && !(routine.write_keeps_record && !is_get)) {
+        const bool kept = routine.keeps == Keeps::always || (routine.keeps == Keeps::on_write && !is_get);
+        if (succeeded && !kept) {
             routine.check_success(records, macros);
         } else {
-            require(same(before, records),
-                    "a failed routine or a write that ignores its answer changed the record");
+            require(same(before, records), "a failed routine, or one that keeps the record, changed it");
             require(std::equal(macros.begin(), macros.end(), macros_before.begin(), macros_before.end(),
                                [](const auto& a, const auto& b) { return a.id == b.id && a.size == b.size; }),
                     "a failed routine changed the macro list");
