@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <random>
@@ -15,14 +16,15 @@ namespace {
 
 constexpr int ROUNDS = 1000;
 constexpr int WARM_UP_ROUNDS = 100;
-// Room for the toolkit's caches settling; a leak of a few dozen bytes a round
-// over the 900 measured rounds is more than this.
+// Room for the toolkit's caches settling (texts of another model laid out
+// for the first time); a leak of a few dozen bytes a round over the 900
+// measured rounds is more than this.
 constexpr std::ptrdiff_t HEAP_SLACK = 24 * 1024;
 constexpr std::mt19937::result_type SEED = 0x5EED0011;
 
 void no_pause(int) {}
 
-const QStringList known_messages{"No Device Found!", "Reset OK", "Reset Error", "Error"};
+const QStringList known_messages{"Reset OK", "Reset Error", "Error"};
 
 }  // namespace
 
@@ -84,9 +86,12 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
     for (int round = 0; round < ROUNDS; ++round) {
         if (round == WARM_UP_ROUNDS) heap_after_warm_up = live_heap_bytes();
         shuffle_mice();
-        // A closed window is opened again, as a person would restart the program.
-        if (!window.isVisible()) window.show();
-        if (chance(2)) {
+        // A Refresh that finds no mouse closes the window and so ends the
+        // program; the startup tests cover it. Here Refresh runs only while
+        // some mouse is in, Reset whatever is in.
+        const bool any_mouse =
+            std::any_of(mice.begin(), mice.end(), [](auto mouse) { return virtual_mouse::plugged(mouse); });
+        if (any_mouse && chance(2)) {
             window.refresh_btn->click();
             ++refreshes;
         } else {
@@ -95,14 +100,14 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
         }
         QCoreApplication::processEvents();
 
+        const QString at = "round " + QString::number(round);
         for (const QString& message : messages)
-            QVERIFY2(known_messages.contains(message),
-                     qPrintable("round " + QString::number(round) + ": " + message));
-        reloads_without_mouse +=
-            messages.contains("No Device Found!") || messages.contains("Reset Error") ? 1 : 0;
+            QVERIFY2(known_messages.contains(message), qPrintable(at + ": " + message));
+        reloads_without_mouse += messages.contains("Reset Error") ? 1 : 0;
         messages.clear();
+        QVERIFY2(window.isVisible(), qPrintable(at));
         // The device link never holds more than the one handle.
-        QVERIFY2(virtual_mouse::counters().open_handles <= 1, qPrintable("round " + QString::number(round)));
+        QVERIFY2(virtual_mouse::counters().open_handles <= 1, qPrintable(at));
         virtual_mouse::clear_log();
     }
     const std::size_t heap_at_end = live_heap_bytes();
