@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """What a user feels, measured on an X server: the time from exec to the
-window mapped, the time a Refresh takes, peak memory and wakeups while idle,
+window mapped, the time from a click on Refresh to the last answer of the reload, peak memory and wakeups while idle,
 for the program (with the virtual mouse preloaded and its real 30 ms pause)
 and for an empty Qt window of the same size. Prints one table of medians.
 
@@ -35,9 +35,7 @@ class Screen:
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
         self.pid_atom = self.x.intern_atom("_NET_WM_PID")
         self.protocols = self.x.intern_atom("WM_PROTOCOLS")
-        self.ping_atom = self.x.intern_atom("_NET_WM_PING")
         self.delete_atom = self.x.intern_atom("WM_DELETE_WINDOW")
-        self.pings = 0
         self.x.sync()
 
     def events(self, deadline):
@@ -61,19 +59,6 @@ class Screen:
         for event in self.events(time.monotonic() + TIMEOUT):
             if event.type == X.MapNotify and self.pid_of(event.window) == pid:
                 return time.monotonic(), event.window
-
-    def ping(self, window):
-        """Returns once the program has handled every event sent before this one."""
-        self.pings += 1
-        stamp = self.pings
-        message = protocol.event.ClientMessage(
-            window=window, client_type=self.protocols, data=(32, [self.ping_atom, stamp, window.id, 0, 0]))
-        window.send_event(message, event_mask=X.NoEventMask)
-        self.x.flush()
-        for event in self.events(time.monotonic() + TIMEOUT):
-            if (event.type == X.ClientMessage and event.data[1][0] == self.ping_atom
-                    and event.data[1][1] == stamp):
-                return time.monotonic()
 
     def click(self, window, x, y):
         at = window.translate_coords(self.root, 0, 0)
@@ -107,9 +92,9 @@ def peak_rss_mib(pid):
                 return int(line.split()[1]) / 1024
 
 
-def sends(log):
+def count(log, event):
     with open(log) as lines:
-        return sum(1 for line in lines if line.startswith("send "))
+        return sum(1 for line in lines if line.startswith(event + " "))
 
 
 def idle_wakeups(pid):
@@ -137,26 +122,26 @@ def measure_program(screen, args, work):
     process = subprocess.Popen([args.program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     mapped, window = screen.wait_mapped(process.pid)
     result = {"start": (mapped - started) * 1000}
-    load = sends(log)
+    load = count(log, "send")
     result["start floor"] = load * EXCHANGE_MS
     geometry = window.get_geometry()
     result["size"] = (geometry.width, geometry.height)
 
     time.sleep(SETTLE_SECONDS)
-    before = sends(log)
+    before = count(log, "answer")
     x = REFRESH_BUTTON[0] * geometry.width // DESIGN_SIZE[0]
     y = REFRESH_BUTTON[1] * geometry.height // DESIGN_SIZE[1]
     clicked = time.monotonic()
     screen.click(window, x, y)
-    # The reload is under way once its exchanges show; the ping is answered
-    # only after the handler, presenting included, has returned.
+    # Done when the mouse has answered the reload's last exchange; the
+    # presentation that follows is not included.
     deadline = clicked + TIMEOUT
-    while sends(log) < before + load:
+    while count(log, "answer") < before + load:
         if time.monotonic() > deadline:
             raise TimeoutError("Refresh did not reload")
-        time.sleep(0.002)
-    result["refresh"] = (screen.ping(window) - clicked) * 1000
-    result["refresh floor"] = (sends(log) - before) * EXCHANGE_MS
+        time.sleep(0.001)
+    result["refresh"] = (time.monotonic() - clicked) * 1000
+    result["refresh floor"] = (count(log, "answer") - before) * EXCHANGE_MS
 
     time.sleep(SETTLE_SECONDS)
     result["wakeups"] = idle_wakeups(process.pid)
