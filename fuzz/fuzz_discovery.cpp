@@ -4,6 +4,7 @@
 // at most one handle is open, and a found mouse is the command interface of
 // a listed entry.
 #include <cstdint>
+#include <string_view>
 
 #include "fuzz_transport.h"
 #include "zep.h"
@@ -14,6 +15,30 @@ namespace {
 using fuzz_transport::require;
 
 constexpr int DISCOVERIES_PER_INPUT = 4;
+
+// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no
+// surrogates, nothing past U+10FFFF.
+bool valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        constexpr char32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < SMALLEST[length] || (code >= 0xD800 && code < 0xE000) || code > 0x10FFFF) return false;
+        i += length;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -45,6 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(zep_Handle == before, "a failed discovery changed the open handle");
             require(fuzz_transport::tally().open_handles == opened_before,
                     "a failed discovery opened or closed");
+        }
+        // A mouse found but not opened is described in readable text.
+        struct_zep_discovery_failure failure{};
+        if (zep_get_discovery_failure(&failure)) {
+            require(found->status == -1, "a failure was noted though the mouse opened");
+            require(failure.model == found->model, "the failure names another model than discovery found");
+            require(!failure.reason.empty() && valid_utf8(failure.reason), "the reason is not readable text");
+            require(valid_utf8(zep_describe_discovery_failure(failure)),
+                    "the description is not readable text");
         }
     }
     zep_exit();

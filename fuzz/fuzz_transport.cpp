@@ -5,6 +5,7 @@
 #include "fuzz_transport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +32,8 @@ constexpr std::size_t LONGEST_PATH = 300;
 
 FuzzedDataProvider* script = nullptr;
 Tally counts;
-bool huge_list_given = false;  // one per input keeps inputs fast enough to run millions
+bool huge_list_given = false;         // one per input keeps inputs fast enough to run millions
+std::wstring open_error;              // what hid_error(NULL) tells after a failed open
 std::vector<hid_device_info*> lists;  // handed out and not yet freed
 
 FuzzedDataProvider& bytes() {
@@ -110,6 +112,7 @@ void begin(FuzzedDataProvider& provider) {
     counts = {};
     lists.clear();
     huge_list_given = false;
+    open_error.clear();
 }
 
 const Tally& tally() {
@@ -173,7 +176,18 @@ void HID_API_EXPORT HID_API_CALL hid_free_enumeration(struct hid_device_info* de
 HID_API_EXPORT hid_device* HID_API_CALL hid_open_path(const char* path) {
     ft::require(path != nullptr, "hid_open_path was given no path");
     ft::counts.opened = ft::classify(path);
-    if (ft::bytes().ConsumeIntegral<std::uint8_t>() == 0xFF) return nullptr;
+    if (ft::bytes().ConsumeIntegral<std::uint8_t>() == 0xFF) {
+        // A failed open leaves errno and a reason of any wide characters:
+        // unpaired surrogates, values past Unicode, negative ones.
+        errno = ft::bytes().PickValueInArray({0, EACCES, EPERM, EIO, ENOENT, EBUSY});
+        ft::open_error.clear();
+        const auto length = ft::bytes().ConsumeIntegralInRange<std::size_t>(0, 80);
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto character = static_cast<wchar_t>(ft::bytes().ConsumeIntegral<std::uint32_t>());
+            if (character != L'\0') ft::open_error += character;
+        }
+        return nullptr;
+    }
     ++ft::counts.open_handles;
     return new hid_device{path};
 }
@@ -243,8 +257,10 @@ HID_API_EXPORT hid_device* HID_API_CALL hid_open(unsigned short, unsigned short,
     ft::fail("hid_open is not used");
 }
 
-HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device*) {
-    return L"fuzzing transport";
+// The device layer asks for the reason of a failed open only.
+HID_API_EXPORT const wchar_t* HID_API_CALL hid_error(hid_device* dev) {
+    ft::require(dev == nullptr, "hid_error was asked about a handle");
+    return ft::open_error.empty() && ft::bytes().ConsumeBool() ? nullptr : ft::open_error.c_str();
 }
 
 }  // extern "C"
