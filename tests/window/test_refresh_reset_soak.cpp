@@ -68,13 +68,17 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
     };
 
     QStringList messages;
-    WindowSeams seams{
-        [&messages](QWidget*, const QString& text) { messages.append(text); },
-        [](QWidget*, const QString&, const QString&) { return true; },
-        [](QColorDialog&) { return false; },
-        // Mice come and go while the window waits for the reset mouse to return.
-        [&shuffle_mice](int) { shuffle_mice(); },
+    // Every answer given without keeping a record, so that the test's own
+    // lists do not grow with the rounds.
+    ScriptedSeams script;
+    WindowSeams seams = script.seams();
+    seams.show_message = [&messages](QWidget*, const QString& text) { messages.append(text); };
+    seams.show_message_with_details = [&messages](QWidget*, const QString& text, const QString&) {
+        messages.append(text);
     };
+    seams.ask_ok_cancel = [](QWidget*, const QString&, const QString&) { return true; };
+    // Mice come and go while the window waits for the reset mouse to return.
+    seams.wait = [&shuffle_mice](int) { shuffle_mice(); };
     FormZEP window(seams);
     QVERIFY(window.device_found());
     window.show();
