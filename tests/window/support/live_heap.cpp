@@ -2,10 +2,10 @@
 
 #include <malloc.h>
 
-// The address sanitizer brings its own allocator, which glibc's counters
-// do not see.
+// The address sanitizer brings its own allocator, which glibc's counters do
+// not see. GCC ships no header for its query, so it is declared here.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 std::size_t live_heap_bytes() {
     return __sanitizer_get_current_allocated_bytes();
