@@ -17,6 +17,10 @@ seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 findings="$build/findings"
 targets=(settings discovery)
 mkdir -p "$findings"
+# Discovery takes a lock file for every path it opens; keep the fuzzer's
+# thousands of made-up paths out of the user's runtime directory.
+export XDG_RUNTIME_DIR="$build/runtime"
+mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 
 declare -A pids
 for target in "${targets[@]}"; do
