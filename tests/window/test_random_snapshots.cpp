@@ -106,8 +106,14 @@ void RandomSnapshotsTest::check_window(const FormZEP& window, const QString& whe
     }
     QCOMPARE(window.zep_dpi_trackBar->maximum(), info.dpi_slider_max);
     QCOMPARE(window.zep_polling_rate_trackBar->minimum(), info.polling_slider_min);
+    // Whatever it holds, a mouse that answers is shown as present.
+    QVERIFY2(window.mouse_state() == FormZEP::MouseState::present, at);
     const QProgressBar* battery = window.zep_battery_progressBar;
     QVERIFY2(battery->value() >= 0 && battery->value() <= 100, at);
+    static const QRegularExpression battery_text(QStringLiteral("^(\\d+)%( charging)?$"));
+    const auto battery_match = battery_text.match(battery->text());
+    QVERIFY2(battery_match.hasMatch() && is_number_within(battery_match.captured(1), 0, 100),
+             qPrintable(where + ": battery shows " + battery->text()));
 
     for (const QPushButton* level : window.zep_dpi_btns)
         QVERIFY2(is_number_within(level->text(), 0, 65535),

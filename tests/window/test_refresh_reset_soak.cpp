@@ -1,5 +1,5 @@
 // A thousand Refreshes and Resets while mice come and go, through the
-// window's own buttons: the virtual mouse ends with no handle open but the
+// window's own buttons and the hotplug announcements it hears: the virtual mouse ends with no handle open but the
 // window's current one, and the heap does not grow from one round to the next.
 #include <QApplication>
 #include <QPushButton>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <random>
 
 #include "live_heap.h"
@@ -77,37 +78,55 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
         messages.append(text);
     };
     seams.ask_ok_cancel = [](QWidget*, const QString&, const QString&) { return true; };
-    // Mice come and go while the window waits for the reset mouse to return.
-    seams.wait = [&shuffle_mice](int) { shuffle_mice(); };
+    // The reset's wait passes at the next turn of the event loop, and mice
+    // come and go at every one of its steps.
+    const auto start_real_timeout = WindowSeams::real().start_timeout;
+    seams.start_timeout = [&shuffle_mice, start_real_timeout](int milliseconds, std::function<void()> then) {
+        if (milliseconds != FormZEP::reset_step_ms) return start_real_timeout(milliseconds, std::move(then));
+        return start_real_timeout(0, [&shuffle_mice, then = std::move(then)] {
+            shuffle_mice();
+            then();
+        });
+    };
     FormZEP window(seams);
     QVERIFY(window.device_found());
     window.show();
 
     std::size_t heap_after_warm_up = 0;
     int refreshes = 0;
+    int refreshes_without_mouse = 0;
     int resets = 0;
-    int reloads_without_mouse = 0;
+    int resets_without_return = 0;
     for (int round = 0; round < ROUNDS; ++round) {
         if (round == WARM_UP_ROUNDS) heap_after_warm_up = live_heap_bytes();
         shuffle_mice();
-        // A Refresh that finds no mouse closes the window and so ends the
-        // program; the startup tests cover it. Here Refresh runs only while
-        // some mouse is in, Reset whatever is in.
-        const bool any_mouse =
-            std::any_of(mice.begin(), mice.end(), [](auto mouse) { return virtual_mouse::plugged(mouse); });
-        if (any_mouse && chance(2)) {
+        const QString at = "round " + QString::number(round);
+        if (window.mouse_state() == FormZEP::MouseState::present && chance(2)) {
+            window.zep_reset_button->click();
+            QCOMPARE(window.mouse_state(), FormZEP::MouseState::resetting);
+            ++resets;
+            // The wait runs on the event loop; the window answers meanwhile.
+            for (int turn = 0; window.mouse_state() == FormZEP::MouseState::resetting; ++turn) {
+                QVERIFY2(turn < 100 * FormZEP::reset_wait_steps, qPrintable(at + ": the reset never ended"));
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            QCOMPARE(messages.size(), 1);
+            resets_without_return += messages.front() == "Reset Error" ? 1 : 0;
+        } else {
+            const bool any_mouse =
+                std::any_of(mice.begin(), mice.end(), [](auto mouse) { return virtual_mouse::plugged(mouse); });
             window.refresh_btn->click();
             ++refreshes;
-        } else {
-            window.zep_reset_button->click();
-            ++resets;
+            refreshes_without_mouse += any_mouse ? 0 : 1;
+            // Found or not, the window stays and tells which.
+            QCOMPARE(window.mouse_state() == FormZEP::MouseState::present, any_mouse);
         }
         QCoreApplication::processEvents();
+        // What the window let go of with deleteLater, as its event loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        const QString at = "round " + QString::number(round);
         for (const QString& message : messages)
             QVERIFY2(known_messages.contains(message), qPrintable(at + ": " + message));
-        reloads_without_mouse += messages.contains("Reset Error") ? 1 : 0;
         messages.clear();
         QVERIFY2(window.isVisible(), qPrintable(at));
         // The device link never holds more than the one handle.
@@ -117,8 +136,8 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
     const std::size_t heap_at_end = live_heap_bytes();
 
     // The run went through every kind of round many times.
-    QVERIFY(refreshes > ROUNDS / 4 && resets > ROUNDS / 4);
-    QVERIFY(reloads_without_mouse > ROUNDS / 20);
+    QVERIFY(refreshes > ROUNDS / 4 && resets > ROUNDS / 10);
+    QVERIFY(refreshes_without_mouse > ROUNDS / 50 && resets_without_return > ROUNDS / 50);
     QVERIFY(virtual_mouse::protocol_errors().empty());
 
     // One more Refresh with a mouse in: the only handle open is the window's.
