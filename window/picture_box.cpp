@@ -18,12 +18,32 @@ QRect PictureBox::fitted(QSize image, QRect box) {
 }
 
 void PictureBox::load(const QString& path) {
-    QImageReader reader(path);
-    const QSize source = reader.size();
-    const QSize shown = fitted(source, contentsRect()).size() * devicePixelRatioF();
+    source_path = path;
+    // PNG by name: the format is not guessed by asking every image plugin.
+    source_size = QImageReader(path, "png").size();
+    setPixmap(QPixmap());
+    if (isVisible()) decode();
+}
+
+void PictureBox::decode() {
+    if (source_path.isEmpty()) return;
+    const QSize shown = fitted(source_size, contentsRect()).size() * devicePixelRatioF();
     // Never enlarged: a box larger than the source draws it scaled up.
-    if (!shown.isEmpty() && shown.width() < source.width()) reader.setScaledSize(shown);
+    const QSize wanted = !shown.isEmpty() && shown.width() < source_size.width() ? shown : source_size;
+    if (pixmap().size() == wanted) return;
+    QImageReader reader(source_path, "png");
+    reader.setScaledSize(wanted);
     setPixmap(QPixmap::fromImage(reader.read()));
+}
+
+void PictureBox::showEvent(QShowEvent* event) {
+    decode();
+    QLabel::showEvent(event);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    if (isVisible()) decode();
+    QLabel::resizeEvent(event);
 }
 
 QRect PictureBox::picture_rect() const {

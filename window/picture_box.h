@@ -11,9 +11,9 @@ class PictureBox : public QLabel {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // Reads the image at the size it is drawn in the box as now placed: the
-    // sources are drawn far larger, and a full-size copy would be held for
-    // the whole run.
+    // The image to show. It is read only while the box is seen, at the size
+    // it is drawn: the sources are drawn far larger, a full-size copy would be
+    // held for the whole run, and most models never show two of the boxes.
     void load(const QString& path);
 
     // Where the image is drawn, in the box's coordinates.
@@ -25,4 +25,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Reads the image again when what is held is not the size drawn.
+    void decode();
+
+    QString source_path;
+    QSize source_size;
 };
