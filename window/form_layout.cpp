@@ -314,15 +314,21 @@ void FormZEP::build_controls() {
     mousename->setAlignment(Qt::AlignCenter);
     refresh_btn = make.fixed<QPushButton>("refresh_btn", "Refresh", this, {850, 651, 75, 23});
 
-    // Without a place of their own. The colour chooser starts on black and
-    // belongs to the window, so it opens centred on it and in front of it.
+    // Without a place of their own.
     components = std::make_unique<QWidget>();
     components->setObjectName(QStringLiteral("components"));
     zep_key_menu = build_key_menu(components.get());
     DPI_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("DPI_ToolStripMenuItem"));
     Media_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("Media_ToolStripMenuItem"));
     PR_add_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("PR_add_ToolStripMenuItem"));
-    zep_dpi_color_dialog = named<QColorDialog>("zep_dpi_color_dialog", QColor(Qt::black), this);
+}
+
+// The colour chooser starts on black and belongs to the window, so it opens
+// centred on it and in front of it.
+QColorDialog& FormZEP::colour_chooser() {
+    if (zep_dpi_color_dialog == nullptr)
+        zep_dpi_color_dialog = named<QColorDialog>("zep_dpi_color_dialog", QColor(Qt::black), this);
+    return *zep_dpi_color_dialog;
 }
 void FormZEP::attach_handlers() {
     for (QPushButton* button : {zep_dpi_btn_1, zep_dpi_btn_2, zep_dpi_btn_3, zep_dpi_btn_4, zep_dpi_btn_5,

@@ -175,7 +175,10 @@ public:
     QMenu* DPI_ToolStripMenuItem = nullptr;  // sub-menus of zep_key_menu
     QMenu* Media_ToolStripMenuItem = nullptr;
     QMenu* PR_add_ToolStripMenuItem = nullptr;
-    QColorDialog* zep_dpi_color_dialog = nullptr;  // a dialog window of this window
+    // A dialog window of this window, made the first time it is asked for:
+    // it is large, and most runs never open it.
+    QColorDialog* zep_dpi_color_dialog = nullptr;
+    QColorDialog& colour_chooser();
 
     // The name dialogs and the desktop show for the program.
     static void name_application();

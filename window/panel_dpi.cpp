@@ -73,8 +73,9 @@ void FormZEP::zep_dpi_color_btn_Click() {
     const auto index = current_level_index(zep_dpi_btns);
     if (!index) return;
     // The chooser keeps whatever colour it was left on; it is not preset.
-    if (!seams.choose_colour(*zep_dpi_color_dialog)) return;
-    const QColor chosen = zep_dpi_color_dialog->currentColor();
+    QColorDialog& chooser = colour_chooser();
+    if (!seams.choose_colour(chooser)) return;
+    const QColor chosen = chooser.currentColor();
     set_button_colour(zep_dpi_color_btn, chosen);
     g_zep_dpi_color.color[static_cast<std::size_t>(*index)] = static_cast<std::int32_t>(chosen.rgba());
     if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write("DPI Color Error");

@@ -106,7 +106,7 @@ void DialogsTest::colour_chooser_belongs_to_the_window() {
     const WindowSeams real = WindowSeams::real();
     SeenDialog seen;
     close_next_dialog(seen);
-    QVERIFY(!real.choose_colour(*window->zep_dpi_color_dialog));
+    QVERIFY(!real.choose_colour(window->colour_chooser()));
     QCOMPARE(seen.parent, window.get());
     QCOMPARE(seen.transient_parent, window->windowHandle());
     QVERIFY(seen.modal);

@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTextLayout>
 #include <QtTest>
+#include <array>
 
 #include "button_colour.h"
 #include "torvale_version.h"
@@ -479,11 +480,18 @@ void LayoutTest::flat_level_button_shows_an_orange_border() {
 
 // The six-button mouse is drawn at 1400 x 1100, far larger than its box: it
 // is held only at the size it is shown, while the smaller sources stay whole.
+// A box that is never seen reads nothing.
 void LayoutTest::pictures_hold_their_images_at_the_size_shown() {
-    for (const auto& [name, source] :
-         {std::pair{"pictureBox1", QSize(1400, 1100)}, std::pair{"pictureBox2", QSize(400, 400)},
-          std::pair{"pictureBox3", QSize(400, 400)}}) {
-        auto* picture = control<PictureBox>(name);
+    const std::array pictures{std::pair{"pictureBox1", QSize(1400, 1100)}, std::pair{"pictureBox2", QSize(400, 400)},
+                              std::pair{"pictureBox3", QSize(400, 400)}};
+    for (const auto& [name, source] : pictures) control<PictureBox>(name)->hide();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (const auto& [name, source] : pictures) QVERIFY2(control<PictureBox>(name)->pixmap().isNull(), name);
+
+    const auto check_held = [](PictureBox* picture, QSize source) {
+        const QByteArray object_name = picture->objectName().toUtf8();
+        const char* name = object_name.constData();
         const QSize held = picture->pixmap().size();
         QVERIFY2(!held.isEmpty(), name);
         QVERIFY2(held.width() <= source.width() && held.height() <= source.height(), name);
@@ -493,8 +501,21 @@ void LayoutTest::pictures_hold_their_images_at_the_size_shown() {
         // nothing is scaled twice; the whole source otherwise.
         const QSize drawn = PictureBox::fitted(source, picture->contentsRect()).size();
         QCOMPARE(held, drawn.width() < source.width() ? drawn : source);
+    };
+    for (const auto& [name, source] : pictures) {
+        auto* picture = control<PictureBox>(name);
+        picture->show();
+        check_held(picture, source);
+        if (QTest::currentTestFailed()) return;
     }
-    QVERIFY(control<PictureBox>("pictureBox1")->pixmap().width() < 1400);
+    auto* six_buttons = control<PictureBox>("pictureBox1");
+    QVERIFY(six_buttons->pixmap().width() < 1400);
+
+    // A box made smaller is read again at its new size.
+    const QSize before = six_buttons->pixmap().size();
+    six_buttons->resize(six_buttons->size() / 2);
+    QVERIFY(six_buttons->pixmap().width() < before.width());
+    check_held(six_buttons, pictures[0].second);
 }
 
 void LayoutTest::pictures_keep_their_proportions_data() {
@@ -635,8 +656,11 @@ void LayoutTest::components_hold_the_menu_and_the_chooser() {
     for (QAction* leaf : window->zep_key_ToolStripMenuItems)
         QVERIFY(owned_by(leaf, window->components.get()));
     QVERIFY(!window->zep_key_menu->isVisible());
-    QColorDialog* chooser = window->zep_dpi_color_dialog;
-    QVERIFY(chooser);
+    // The chooser is made when first asked for, and then kept.
+    QVERIFY(!window->zep_dpi_color_dialog);
+    QColorDialog* chooser = &window->colour_chooser();
+    QCOMPARE(window->zep_dpi_color_dialog, chooser);
+    QCOMPARE(&window->colour_chooser(), chooser);
     QCOMPARE(chooser->objectName(), QStringLiteral("zep_dpi_color_dialog"));
     // The chooser belongs to the window itself, so that it opens centred on
     // it and stays in front of it, as a window of its own.
