@@ -1,8 +1,9 @@
 // Discovery over any enumeration lists: no entries, thousands, paths missing
 // or of any text, any interface numbers and product ids, opens that fail, and
-// Refresh (discovery again) with a mouse already open. Every list is freed,
-// at most one handle is open, and a found mouse is the command interface of
-// a listed entry.
+// Refresh (discovery again) with a mouse already open, then the presence
+// check over yet another list. Every list is freed, at most one handle is
+// open, and a found mouse is the command interface of a listed entry.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -71,6 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(fuzz_transport::tally().open_handles == opened_before,
                     "a failed discovery opened or closed");
         }
+        // Presence asks the system for another list, which may say anything;
+        // it only reads, and the product id is the opened mouse's own.
+        const hid_device* open_now = zep_Handle;
+        const int handles_now = fuzz_transport::tally().open_handles;
+        const bool present = zep_device_present();
+        require(fuzz_transport::tally().lists_outstanding == 0, "presence left a list unfreed");
+        require(zep_Handle == open_now && fuzz_transport::tally().open_handles == handles_now,
+                "presence opened or closed a handle");
+        require(!present || zep_Handle != nullptr, "a mouse is present with none open");
+        std::uint16_t product = 0;
+        const bool has_product = zep_get_product_id(&product);
+        require(has_product == (zep_Handle != nullptr), "the product id does not follow the open handle");
+        require(!has_product || std::any_of(ZEP_PROBE_LIST.begin(), ZEP_PROBE_LIST.end(),
+                                            [product](const auto& row) { return row.product_id == product; }),
+                "the product id is not one of the table's");
+
         // A mouse found but not opened is described in readable text.
         struct_zep_discovery_failure failure{};
         if (zep_get_discovery_failure(&failure)) {
