@@ -19,8 +19,7 @@ QRect PictureBox::fitted(QSize image, QRect box) {
 
 void PictureBox::load(const QString& path) {
     source_path = path;
-    // PNG by name: the format is not guessed by asking every image plugin.
-    source_size = QImageReader(path, "png").size();
+    source_size = QImageReader(path).size();
     setPixmap(QPixmap());
     if (isVisible()) decode();
 }
@@ -31,7 +30,7 @@ void PictureBox::decode() {
     // Never enlarged: a box larger than the source draws it scaled up.
     const QSize wanted = !shown.isEmpty() && shown.width() < source_size.width() ? shown : source_size;
     if (pixmap().size() == wanted) return;
-    QImageReader reader(source_path, "png");
+    QImageReader reader(source_path);
     reader.setScaledSize(wanted);
     setPixmap(QPixmap::fromImage(reader.read()));
 }
