@@ -4,13 +4,16 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // Every exchange waits 30 ms for the mouse: it is found and read while
+    // the toolkit starts and the window is built.
+    std::future<MouseLoad> mouse = start_finding_mouse();
     QApplication app(argc, argv);
     FormZEP::name_application();
     // Wayland desktops find the window's icon and name through its desktop file.
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(ZEP_APP_ID.data(), static_cast<qsizetype>(ZEP_APP_ID.size())));
     // The command line is ignored.
-    FormZEP window;
+    FormZEP window(WindowSeams::real(), std::move(mouse));
     if (!window.device_found()) return 1;
     window.show();
     app.exec();

@@ -12,10 +12,11 @@ constexpr std::int32_t receiver_without_mouse = 0;
 
 }  // namespace
 
-bool FormZEP::load_and_present() {
+bool FormZEP::load_and_present(std::optional<bool> loaded_already) {
     // One read may fail on a busy link; a second full load settles it.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (zep_init_all_data()) {
+        const bool loaded = attempt == 0 && loaded_already ? *loaded_already : zep_init_all_data();
+        if (loaded) {
             show_state(MouseState::present);
             update_ui();
             return state == MouseState::present;

@@ -46,9 +46,13 @@ bool mouse_found(const std::unique_ptr<struct_zep_init>& discovery) {
 
 }  // namespace
 
-// The lists start empty and the slider flags false (their initialisers).
 FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
+    : FormZEP(std::move(window_seams), start_finding_mouse(), parent) {}
+
+// The lists start empty and the slider flags false (their initialisers).
+FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, QWidget* parent)
     : QWidget(parent), seams(std::move(window_seams)) {
+    // Nothing here touches the device link until the load is taken.
     // From here on, program changes to sliders and boxes run their handlers.
     build_controls();
     name_for_assistive_technology();
@@ -63,18 +67,19 @@ FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
         connect(leaf, &QAction::triggered, this, [this, leaf] { zep_key_submenu_btn_Click(leaf); });
     }
 
-    ret = zep_init();
+    MouseLoad load = started_load.get();
+    ret = std::move(load.discovery);
     if (!mouse_found(ret)) {
         // The caller destroys the window unshown; the teardown still runs.
         say_no_device(this, seams);
         return;
     }
-    // From here on the window follows the mouse: a mouse that goes away
+    // From here on the window follows the mouse: a mouse that went away
     // during the load is waited for like one that goes away later.
     watcher = DeviceWatcher::create();
     if (watcher) connect(watcher.get(), &DeviceWatcher::device_changed, this, &FormZEP::device_changed);
     found_at_start = true;
-    load_and_present();
+    load_and_present(load.complete);
 }
 
 // The name only, not the display name: a display name would be appended to

@@ -9,8 +9,11 @@
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <optional>
 
+#include "mouse_load.h"
 #include "window_seams.h"
 
 class QAction;
@@ -34,8 +37,12 @@ class FormZEP : public QWidget {
 public:
     // Builds the window, finds the mouse and presents its settings. When no
     // mouse is found it says so and the window is never to be shown:
-    // device_found() is then false.
+    // device_found() is then false. The mouse is found and read while the
+    // controls are built.
     explicit FormZEP(WindowSeams seams = WindowSeams::real(), QWidget* parent = nullptr);
+    // The same with the finding and reading started earlier (before the
+    // toolkit, say); nothing else may use the device link until it is done.
+    FormZEP(WindowSeams seams, std::future<MouseLoad> started_load, QWidget* parent = nullptr);
     ~FormZEP() override;
 
     bool device_found() const { return found_at_start; }
@@ -214,7 +221,8 @@ private:
     // Keeping up with the mouse. Discovery, load and presentation as at
     // start-up; a load that could not read everything presents nothing.
     bool connect_mouse();
-    bool load_and_present();
+    // With the result of a load already made, that load is the first attempt.
+    bool load_and_present(std::optional<bool> loaded_already = std::nullopt);
     // Why the last exchange may have failed: the mouse gone or asleep (the
     // window then says so) or still there (false).
     bool mouse_lost();

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "track_bar.h"
 #include "window_fixture.h"
@@ -22,6 +25,15 @@ const QList<int> load_codes{0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x91, 0x88, 0x8F
 
 Settings factory() {
     return virtual_mouse::factory_settings();
+}
+
+// The threads the exchanges waited on, in order.
+std::mutex pausing_threads_lock;
+std::vector<std::thread::id> pausing_threads;
+
+void note_pausing_thread(int) {
+    const std::lock_guard<std::mutex> hold(pausing_threads_lock);
+    pausing_threads.push_back(std::this_thread::get_id());
 }
 
 }  // namespace
@@ -54,6 +66,10 @@ private slots:
     void refresh_presents_another_model();
 
     void teardown_closes_the_device_link_once();
+
+    void start_up_reads_the_mouse_off_the_window_thread();
+    void a_load_started_earlier_is_the_first_load();
+    void a_load_started_earlier_without_mouse_says_so();
 };
 
 void StartupTest::lists_follow_the_window_order() {
@@ -395,6 +411,53 @@ void StartupTest::teardown_closes_the_device_link_once() {
     QCOMPARE(virtual_mouse::counters().exits, 1);
     QCOMPARE(virtual_mouse::counters().closes, opens);
     QCOMPARE(virtual_mouse::counters().open_handles, 0);
+}
+
+// The start-up load waits for the mouse on a thread of its own, while the
+// window is built; Refresh, which the user waits for anyway, reads on the
+// window's thread.
+void StartupTest::start_up_reads_the_mouse_off_the_window_thread() {
+    pausing_threads.clear();
+    zep_set_pause(note_pausing_thread);
+    ScriptedSeams script;
+    const auto window = window_for(vanta_4k_cable, factory(), script);
+    QCOMPARE(pausing_threads.size(), std::size_t(load_codes.size()));
+    for (const std::thread::id thread : pausing_threads) QVERIFY(thread != std::this_thread::get_id());
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::present);
+
+    pausing_threads.clear();
+    window->refresh_btn->click();
+    QCOMPARE(pausing_threads.size(), std::size_t(load_codes.size()));
+    for (const std::thread::id thread : pausing_threads) QCOMPARE(thread, std::this_thread::get_id());
+}
+
+// The program starts the load before the toolkit; the window takes its result
+// as the first load and sends nothing more.
+void StartupTest::a_load_started_earlier_is_the_first_load() {
+    Settings settings = factory();
+    settings.polling = 4;
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable, settings);
+    std::future<MouseLoad> load = start_finding_mouse();
+    load.wait();
+    QCOMPARE(codes_of(virtual_mouse::sent()), load_codes);
+    virtual_mouse::clear_log();
+
+    ScriptedSeams script;
+    FormZEP window(script.seams(), std::move(load));
+    QVERIFY(window.device_found());
+    QCOMPARE(window.mouse_state(), FormZEP::MouseState::present);
+    QVERIFY(virtual_mouse::sent().empty());
+    QCOMPARE(window.zep_polling_rate_label->text(), QStringLiteral("250 Hz"));
+    QVERIFY(script.messages.isEmpty());
+}
+
+void StartupTest::a_load_started_earlier_without_mouse_says_so() {
+    std::future<MouseLoad> load = start_finding_mouse();
+    ScriptedSeams script;
+    FormZEP window(script.seams(), std::move(load));
+    QVERIFY(!window.device_found());
+    QCOMPARE(script.messages, QStringList{QStringLiteral("No Device Found!")});
+    QVERIFY(virtual_mouse::sent().empty());
 }
 
 QTEST_MAIN(StartupTest)
