@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """What a user feels, measured on an X server: the time from exec to the
-window mapped, the time from a click on Refresh to the last answer of the reload, peak memory and wakeups while idle,
+window mapped (and where it goes: before the first exchange, the exchanges,
+after the last answer), the time from a click on Refresh to the last answer
+of the reload, peak memory and wakeups while idle,
 for the program (with the virtual mouse preloaded and its real 30 ms pause)
 and for an empty Qt window of the same size. Prints one table of medians.
 
@@ -13,6 +15,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from Xlib import X, display, protocol
@@ -112,16 +115,50 @@ def finish(screen, process, window):
         process.wait()
 
 
+class ExchangeClock(threading.Thread):
+    """Watches the virtual mouse's log: when the first request was sent and
+    when the last answer so far was given."""
+
+    def __init__(self, log):
+        super().__init__(daemon=True)
+        self.log = log
+        self.first_send = None
+        self.last_answer = None
+        self.stopped = threading.Event()
+
+    def run(self):
+        seen = 0
+        while not self.stopped.wait(0.002):
+            try:
+                with open(self.log) as lines:
+                    events = [line.split(" ", 1)[0] for line in lines]
+            except FileNotFoundError:
+                continue
+            now = time.monotonic()
+            if self.first_send is None and "send" in events:
+                self.first_send = now
+            answers = events.count("answer")
+            if answers > seen:
+                seen, self.last_answer = answers, now
+
+
 def measure_program(screen, args, work):
     log = os.path.join(work, "mouse.log")
     if os.path.exists(log):
         os.remove(log)
     env = dict(os.environ, LD_PRELOAD=args.library, VIRTUAL_MOUSE_DEVICES="6108", VIRTUAL_MOUSE_LOG=log,
                QT_QPA_PLATFORM="xcb")
+    clock = ExchangeClock(log)
+    clock.start()
     started = time.monotonic()
     process = subprocess.Popen([args.program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     mapped, window = screen.wait_mapped(process.pid)
-    result = {"start": (mapped - started) * 1000}
+    clock.stopped.set()
+    clock.join()
+    result = {"start": (mapped - started) * 1000,
+              "before exchanges": (clock.first_send - started) * 1000,
+              "exchanges": (clock.last_answer - clock.first_send) * 1000,
+              "after exchanges": (mapped - clock.last_answer) * 1000}
     load = count(log, "send")
     result["start floor"] = load * EXCHANGE_MS
     geometry = window.get_geometry()
@@ -191,6 +228,10 @@ def main():
     rows = [
         ("exec to window mapped (ms)", f"{start:.0f}", f"{median(bare, 'start'):.0f}", f"{start_floor:.0f}",
          f"{start - start_floor:.0f}", "<= 150 above floor", start - start_floor <= 150),
+        ("  before the first exchange", f"{median(program, 'before exchanges'):.0f}", "-", "-", "-", "-", None),
+        ("  from it to the last answer", f"{median(program, 'exchanges'):.0f}", "-", f"{start_floor:.0f}",
+         f"{median(program, 'exchanges') - start_floor:.0f}", "-", None),
+        ("  from it to the window mapped", f"{median(program, 'after exchanges'):.0f}", "-", "-", "-", "-", None),
         ("Refresh (ms)", f"{refresh:.0f}", "-", f"{refresh_floor:.0f}", f"{refresh - refresh_floor:.0f}", "-", None),
         ("peak RSS (MiB)", f"{rss:.1f}", f"{median(bare, 'rss'):.1f}", "-", "-", "<= 36", rss <= 36),
         ("idle wakeups per second", f"{wakeups:.1f}", f"{bare_wakeups:.1f}", "-", "-", "none of its own",
