@@ -237,7 +237,7 @@ def main():
         ("idle wakeups per second", f"{wakeups:.1f}", f"{bare_wakeups:.1f}", "-", "-", "none of its own",
          wakeups <= bare_wakeups + 0.5),
     ]
-    width = (28, 9, 16, 16, 15, 20)
+    width = (32, 9, 16, 16, 15, 20)
     header = ("", "Torvale", "bare Qt window", "protocol floor", "above floor", "goal")
     print(f"Medians of {args.runs} runs; window {program[0]['size'][0]} x {program[0]['size'][1]}, "
           f"{start_floor // EXCHANGE_MS:.0f} exchanges at start-up, {refresh_floor // EXCHANGE_MS:.0f} in Refresh")
