@@ -28,8 +28,8 @@ void FormZEP::name_for_assistive_technology() {
     // through the label relation; its typed field and drop-down have no text
     // of their own, so they take the caption.
     zep_dpi_level_label->setBuddy(zep_dpi_level_combo);
-    zep_dpi_level_combo->lineEdit()->setAccessibleName(QStringLiteral("DPI Level"));
-    zep_dpi_level_combo->view()->setAccessibleName(QStringLiteral("DPI Level"));
+    zep_dpi_level_combo->lineEdit()->setAccessibleName(tr("DPI Level"));
+    zep_dpi_level_combo->view()->setAccessibleName(tr("DPI Level"));
 
     // A check box's own text says only "On" or "Disabled": it is named by its
     // caption and keeps the text as its description.
@@ -47,9 +47,9 @@ void FormZEP::name_for_assistive_technology() {
     label15->setBuddy(zep_led_static_radioButton);
     label10->setBuddy(zep_liftoff_low_radioButton);
     for (QRadioButton* choice : {zep_led_static_radioButton, zep_led_breath_radioButton})
-        choice->setAccessibleDescription(QStringLiteral("LED effect"));
+        choice->setAccessibleDescription(tr("LED effect"));
     for (QRadioButton* choice : {zep_liftoff_low_radioButton, zep_liftoff_high_radioButton})
-        choice->setAccessibleDescription(QStringLiteral("Lift-off distance"));
+        choice->setAccessibleDescription(tr("Lift-off distance"));
 
     // The key buttons show the function; the circled number tells which
     // button of the mouse they set.
@@ -63,21 +63,21 @@ void FormZEP::name_for_assistive_technology() {
     }};
     for (std::size_t n = 0; n < keys.size(); ++n) {
         const auto& [number, button] = keys[n];
-        const QString which = QStringLiteral("Mouse button %1").arg(n + 1);
+        const QString which = tr("Mouse button %1").arg(n + 1);
         number->setBuddy(button);
         number->setAccessibleName(which);
         button->setAccessibleDescription(which);
     }
 
     // Neither text nor caption.
-    zep_dpi_trackBar->setAccessibleName(QStringLiteral("DPI"));
-    zep_dpi_color_btn->setAccessibleName(QStringLiteral("DPI level colour"));
-    zep_battery_progressBar->setAccessibleName(QStringLiteral("Battery level"));
-    zep_charging_label->setAccessibleName(QStringLiteral("Charging"));
-    zep_status->setAccessibleName(QStringLiteral("Status"));
+    zep_dpi_trackBar->setAccessibleName(tr("DPI"));
+    zep_dpi_color_btn->setAccessibleName(tr("DPI level colour"));
+    zep_battery_progressBar->setAccessibleName(tr("Battery level"));
+    zep_charging_label->setAccessibleName(tr("Charging"));
+    zep_status->setAccessibleName(tr("Status"));
     for (QSizeGrip* grip : zep_status->findChildren<QSizeGrip*>())
-        grip->setAccessibleName(QStringLiteral("Resize the window"));
-    pictureBox1->setAccessibleName(QStringLiteral("Picture of the mouse, its six buttons numbered"));
-    pictureBox2->setAccessibleName(QStringLiteral("Picture of the VEL Strata Core, its buttons numbered"));
-    pictureBox3->setAccessibleName(QStringLiteral("Picture of the VEL Strata 4K, its buttons numbered"));
+        grip->setAccessibleName(tr("Resize the window"));
+    pictureBox1->setAccessibleName(tr("Picture of the mouse, its six buttons numbered"));
+    pictureBox2->setAccessibleName(tr("Picture of the VEL Strata Core, its buttons numbered"));
+    pictureBox3->setAccessibleName(tr("Picture of the VEL Strata 4K, its buttons numbered"));
 }

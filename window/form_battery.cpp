@@ -15,7 +15,7 @@ void FormZEP::present_battery() {
     // The bar holds the level within its range, and says it in words too.
     zep_battery_progressBar->setValue(std::clamp(g_zep_battery.level, zep_battery_progressBar->minimum(),
                                                  zep_battery_progressBar->maximum()));
-    zep_battery_progressBar->setFormat(charging ? QStringLiteral("%p% charging") : QStringLiteral("%p%"));
+    zep_battery_progressBar->setFormat(charging ? tr("%p% charging") : QStringLiteral("%p%"));
 }
 
 void FormZEP::schedule_battery_read() {

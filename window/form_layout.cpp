@@ -78,20 +78,21 @@ public:
     }
 
     template <typename Widget>
-    Widget* fixed(const char* name, const char* text, QWidget* parent, QRect design) const {
-        auto* widget = named<Widget>(name, QString::fromUtf8(text), parent);
+    Widget* fixed(const char* name, const QString& text, QWidget* parent, QRect design) const {
+        auto* widget = named<Widget>(name, text, parent);
         place(widget, design);
         return widget;
     }
     template <typename Widget>
-    Widget* automatic(const char* name, const char* text, QWidget* parent, QPoint design) const {
-        auto* widget = named<Widget>(name, QString::fromUtf8(text), parent);
+    Widget* automatic(const char* name, const QString& text, QWidget* parent, QPoint design) const {
+        auto* widget = named<Widget>(name, text, parent);
         place_auto(widget, design);
         return widget;
     }
     template <typename Box>
-    Box* checkable(const char* name, const char* text, QWidget* parent, QPoint design, bool checked) const {
-        auto* box = named<Box>(name, QString::fromUtf8(text), parent);
+    Box* checkable(const char* name, const QString& text, QWidget* parent, QPoint design,
+                   bool checked) const {
+        auto* box = named<Box>(name, text, parent);
         box->setChecked(checked);
         place_auto(box, design);
         return box;
@@ -117,28 +118,31 @@ private:
 
 void build_led_group(FormZEP& form, const Builder& make) {
     QGroupBox* group = form.groupBox4 =
-        make.fixed<QGroupBox>("groupBox4", "LED", form.groupBox1, {33, 21, 561, 50});
-    form.label13 = make.automatic<QLabel>("label13", "State : ", group, {28, 22});
+        make.fixed<QGroupBox>("groupBox4", FormZEP::tr("LED"), form.groupBox1, {33, 21, 561, 50});
+    form.label13 = make.automatic<QLabel>("label13", FormZEP::tr("State : "), group, {28, 22});
     form.zep_led_state_checkBox =
-        make.checkable<QCheckBox>("zep_led_state_checkBox", "On", group, {88, 22}, true);
-    form.label15 = make.automatic<QLabel>("label15", "Effect : ", group, {182, 22});
+        make.checkable<QCheckBox>("zep_led_state_checkBox", FormZEP::tr("On"), group, {88, 22}, true);
+    form.label15 = make.automatic<QLabel>("label15", FormZEP::tr("Effect : "), group, {182, 22});
     // The only radio buttons in this group, so they exclude each other.
-    form.zep_led_static_radioButton =
-        make.checkable<QRadioButton>("zep_led_static_radioButton", "Static", group, {241, 21}, false);
-    form.zep_led_breath_radioButton =
-        make.checkable<QRadioButton>("zep_led_breath_radioButton", "Breath", group, {316, 21}, true);
-    form.zep_dpi_color_label = make.automatic<QLabel>("zep_dpi_color_label", "Color : ", group, {439, 22});
-    form.zep_dpi_color_btn = make.fixed<QPushButton>("zep_dpi_color_btn", "", group, {498, 13, 30, 30});
+    form.zep_led_static_radioButton = make.checkable<QRadioButton>(
+        "zep_led_static_radioButton", FormZEP::tr("Static"), group, {241, 21}, false);
+    form.zep_led_breath_radioButton = make.checkable<QRadioButton>(
+        "zep_led_breath_radioButton", FormZEP::tr("Breath"), group, {316, 21}, true);
+    form.zep_dpi_color_label =
+        make.automatic<QLabel>("zep_dpi_color_label", FormZEP::tr("Color : "), group, {439, 22});
+    form.zep_dpi_color_btn =
+        make.fixed<QPushButton>("zep_dpi_color_btn", QString(), group, {498, 13, 30, 30});
     form.zep_dpi_color_btn->setFlat(true);
     set_button_colour(form.zep_dpi_color_btn, swatch_first_colour);
 }
 
 void build_dpi_group(FormZEP& form, const Builder& make) {
     QGroupBox* group = form.groupBox1 =
-        make.fixed<QGroupBox>("groupBox1", "DPI", &form, {125, 480, 634, 222});
+        make.fixed<QGroupBox>("groupBox1", FormZEP::tr("DPI"), &form, {125, 480, 634, 222});
     build_led_group(form, make);
 
-    form.zep_dpi_level_label = make.automatic<QLabel>("zep_dpi_level_label", "DPI Level : ", group, {38, 92});
+    form.zep_dpi_level_label =
+        make.automatic<QLabel>("zep_dpi_level_label", FormZEP::tr("DPI Level : "), group, {38, 92});
     QComboBox* combo = form.zep_dpi_level_combo = named<QComboBox>("zep_dpi_level_combo", group);
     combo->setEditable(true);
     // Only a pick from the list commits a level count. Typed text is neither
@@ -168,32 +172,33 @@ void build_dpi_group(FormZEP& form, const Builder& make) {
         make.place(*member, {33 + 81 * n, 128, 75, 23});
     }
 
-    form.label7 = make.automatic<QLabel>("label7", "50", group, {117, 171});
+    form.label7 = make.automatic<QLabel>("label7", QStringLiteral("50"), group, {117, 171});
     // The left end is 50 DPI, as its label says: position 0 would be 0 DPI.
     form.zep_dpi_trackBar = make.slider("zep_dpi_trackBar", group, {133, 167, 375, 45}, 1, 290, 1);
-    form.zep_dpi_max_label = make.automatic<QLabel>("zep_dpi_max_label", "19000", group, {510, 171});
+    form.zep_dpi_max_label =
+        make.automatic<QLabel>("zep_dpi_max_label", QStringLiteral("19000"), group, {510, 171});
 }
 
 // One row per button, 46 apart: the circled number of the picture, then the
 // button that opens the function menu.
 void build_key_group(FormZEP& form, const Builder& make) {
     QGroupBox* group = form.groupBox2 =
-        make.fixed<QGroupBox>("groupBox2", "Key Settings", &form, {12, 107, 247, 301});
+        make.fixed<QGroupBox>("groupBox2", FormZEP::tr("Key Settings"), &form, {12, 107, 247, 301});
     struct Row {
         QLabel** number;
         const char* number_name;
         const char* mark;
         QPushButton** button;
         const char* button_name;
-        const char* text;
+        std::int32_t function;  // the first caption is this function's menu text
     };
     const std::array<Row, 6> rows{{
-        {&form.label1, "label1", "①", &form.zep_key_btn_1, "zep_key_btn_1", "Left Key"},
-        {&form.label2, "label2", "②", &form.zep_key_btn_2, "zep_key_btn_2", "Right Key"},
-        {&form.label3, "label3", "③", &form.zep_key_btn_3, "zep_key_btn_3", "Middle Key"},
-        {&form.label4, "label4", "④", &form.zep_key_btn_4, "zep_key_btn_4", "DPI Loop"},
-        {&form.label5, "label5", "⑤", &form.zep_key_btn_5, "zep_key_btn_5", "Forward"},
-        {&form.label6, "label6", "⑥", &form.zep_key_btn_6, "zep_key_btn_6", "Backward"},
+        {&form.label1, "label1", "①", &form.zep_key_btn_1, "zep_key_btn_1", 1},
+        {&form.label2, "label2", "②", &form.zep_key_btn_2, "zep_key_btn_2", 2},
+        {&form.label3, "label3", "③", &form.zep_key_btn_3, "zep_key_btn_3", 3},
+        {&form.label4, "label4", "④", &form.zep_key_btn_4, "zep_key_btn_4", 11},
+        {&form.label5, "label5", "⑤", &form.zep_key_btn_5, "zep_key_btn_5", 5},
+        {&form.label6, "label6", "⑥", &form.zep_key_btn_6, "zep_key_btn_6", 4},
     }};
     int y = 25;
     for (const Row& row : rows) {
@@ -201,35 +206,37 @@ void build_key_group(FormZEP& form, const Builder& make) {
         number->setFont(sans_font(12 * form.font_shrink()));
         make.place_auto(number, {24, y});
         *row.number = number;
-        *row.button = make.fixed<QPushButton>(row.button_name, row.text, group, {62, y, 139, 25});
+        *row.button = make.fixed<QPushButton>(row.button_name, key_function_name(row.function), group,
+                                              {62, y, 139, 25});
         y += 46;
     }
 }
 
 void build_parameter_group(FormZEP& form, const Builder& make) {
     QGroupBox* group = form.groupBox3 =
-        make.fixed<QGroupBox>("groupBox3", "Parameter", &form, {608, 178, 317, 230});
-    form.label14 = make.automatic<QLabel>("label14", "Polling Rate :", group, {21, 29});
+        make.fixed<QGroupBox>("groupBox3", FormZEP::tr("Parameter"), &form, {608, 178, 317, 230});
+    form.label14 = make.automatic<QLabel>("label14", FormZEP::tr("Polling Rate :"), group, {21, 29});
     form.zep_polling_rate_trackBar =
         make.slider("zep_polling_rate_trackBar", group, {124, 25, 115, 45}, -2, 3, 0);
     form.zep_polling_rate_label =
-        make.automatic<QLabel>("zep_polling_rate_label", "1000 Hz", group, {244, 29});
-    form.label9 = make.automatic<QLabel>("label9", "Debounce Time : ", group, {21, 59});
+        make.automatic<QLabel>("zep_polling_rate_label", QStringLiteral("1000 Hz"), group, {244, 29});
+    form.label9 = make.automatic<QLabel>("label9", FormZEP::tr("Debounce Time : "), group, {21, 59});
     form.zep_debounce_trackBar = make.slider("zep_debounce_trackBar", group, {124, 55, 115, 45}, 0, 4, 0);
-    form.zep_debounce_label = make.automatic<QLabel>("zep_debounce_label", "0 ms", group, {250, 59});
-    form.label10 = make.automatic<QLabel>("label10", "Lift Off : ", group, {21, 89});
+    form.zep_debounce_label =
+        make.automatic<QLabel>("zep_debounce_label", QStringLiteral("0 ms"), group, {250, 59});
+    form.label10 = make.automatic<QLabel>("label10", FormZEP::tr("Lift Off : "), group, {21, 89});
     // The only radio buttons in this group, so they exclude each other.
-    form.zep_liftoff_low_radioButton =
-        make.checkable<QRadioButton>("zep_liftoff_low_radioButton", "Low", group, {110, 87}, true);
-    form.zep_liftoff_high_radioButton =
-        make.checkable<QRadioButton>("zep_liftoff_high_radioButton", "High", group, {176, 87}, false);
-    form.label11 = make.automatic<QLabel>("label11", "Angle Snap : ", group, {21, 119});
+    form.zep_liftoff_low_radioButton = make.checkable<QRadioButton>(
+        "zep_liftoff_low_radioButton", FormZEP::tr("Low"), group, {110, 87}, true);
+    form.zep_liftoff_high_radioButton = make.checkable<QRadioButton>(
+        "zep_liftoff_high_radioButton", FormZEP::tr("High"), group, {176, 87}, false);
+    form.label11 = make.automatic<QLabel>("label11", FormZEP::tr("Angle Snap : "), group, {21, 119});
     form.zep_angle_checkBox =
-        make.checkable<QCheckBox>("zep_angle_checkBox", "Disabled", group, {110, 118}, false);
-    form.label8 = make.automatic<QLabel>("label8", "Motion Sync : ", group, {21, 144});
+        make.checkable<QCheckBox>("zep_angle_checkBox", FormZEP::tr("Disabled"), group, {110, 118}, false);
+    form.label8 = make.automatic<QLabel>("label8", FormZEP::tr("Motion Sync : "), group, {21, 144});
     form.zep_motion_checkBox =
-        make.checkable<QCheckBox>("zep_motion_checkBox", "Disabled", group, {110, 143}, false);
-    form.label12 = make.automatic<QLabel>("label12", "Battery : ", group, {21, 171});
+        make.checkable<QCheckBox>("zep_motion_checkBox", FormZEP::tr("Disabled"), group, {110, 143}, false);
+    form.label12 = make.automatic<QLabel>("label12", FormZEP::tr("Battery : "), group, {21, 171});
 
     QProgressBar* battery = form.zep_battery_progressBar =
         named<QProgressBar>("zep_battery_progressBar", group);
@@ -302,17 +309,19 @@ void FormZEP::build_controls() {
     zep_reset_progressBar = named<QProgressBar>("zep_reset_progressBar", zep_status);
     zep_reset_progressBar->setRange(0, reset_wait_steps);
     zep_reset_progressBar->setTextVisible(false);
-    zep_reset_progressBar->setAccessibleName(QStringLiteral("Reset progress"));
+    zep_reset_progressBar->setAccessibleName(tr("Reset progress"));
     zep_status->addWidget(zep_reset_progressBar);
     zep_reset_progressBar->hide();
     make.place(zep_status, status_bar_place);
     build_key_group(*this, make);
     build_parameter_group(*this, make);
-    zep_reset_button = make.fixed<QPushButton>("zep_reset_button", "Reset", this, {850, 679, 75, 23});
-    mousename = make.fixed<QLabel>("mousename", "ZEP Vanta 4K Wireless", this, {309, 21, 292, 27});
+    zep_reset_button =
+        make.fixed<QPushButton>("zep_reset_button", FormZEP::tr("Reset"), this, {850, 679, 75, 23});
+    mousename =
+        make.fixed<QLabel>("mousename", QStringLiteral("ZEP Vanta 4K Wireless"), this, {309, 21, 292, 27});
     mousename->setFont(serif_font(20 * shrink));
     mousename->setAlignment(Qt::AlignCenter);
-    refresh_btn = make.fixed<QPushButton>("refresh_btn", "Refresh", this, {850, 651, 75, 23});
+    refresh_btn = make.fixed<QPushButton>("refresh_btn", FormZEP::tr("Refresh"), this, {850, 651, 75, 23});
 
     // Without a place of their own.
     components = std::make_unique<QWidget>();

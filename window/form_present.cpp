@@ -68,19 +68,19 @@ int nearest_end(std::int32_t value, int minimum, int maximum) {
 
 polling_view present_polling(std::int32_t value, int model, int minimum, int maximum) {
     if (!zep_polling_offered(value, model)) {
-        return {nearest_end(value, minimum, maximum), QStringLiteral("Unknown")};
+        return {nearest_end(value, minimum, maximum), FormZEP::tr("Unknown")};
     }
     return {zep_slider_position_of_polling(value), QStringLiteral("%1 Hz").arg(zep_polling_hz(value))};
 }
 
 QString key_button_text(std::int32_t function, const QList<QAction*>& leaves) {
     const int leaf = zep_key_leaf_of_function(function);
-    if (leaf < 1 || leaf > leaves.size()) return QStringLiteral("Unknown (%1)").arg(function);
+    if (leaf < 1 || leaf > leaves.size()) return FormZEP::tr("Unknown (%1)").arg(function);
     return leaves[leaf - 1]->text();
 }
 
 QString enabled_text(bool on) {
-    return on ? QStringLiteral("Enabled") : QStringLiteral("Disabled");
+    return on ? FormZEP::tr("Enabled") : FormZEP::tr("Disabled");
 }
 
 }  // namespace
@@ -190,7 +190,7 @@ void FormZEP::update_ui() {
     // 13. LED on or off; the effect can be chosen only while it is on.
     const bool led_on = g_zep_led.state != 0;
     zep_led_state_checkBox->setChecked(led_on);
-    zep_led_state_checkBox->setText(led_on ? QStringLiteral("On") : QStringLiteral("Off"));
+    zep_led_state_checkBox->setText(led_on ? tr("On") : tr("Off"));
     zep_led_breath_radioButton->setEnabled(led_on);
     zep_led_static_radioButton->setEnabled(led_on);
 

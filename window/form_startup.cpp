@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString no_device_text = QStringLiteral("No Device Found!");
+// English on standard error, where a script may read it; translated in the box.
+const char* const no_device_text = QT_TRANSLATE_NOOP("FormZEP", "No Device Found!");
 
 // The menu's leaves, depth first; an item that opens a sub-menu is not a leaf.
 void collect_leaves(const QMenu& menu, QList<QAction*>& leaves) {
@@ -32,12 +33,12 @@ void collect_leaves(const QMenu& menu, QList<QAction*>& leaves) {
 void say_no_device(QWidget* window, const WindowSeams& seams) {
     struct_zep_discovery_failure failure;
     if (!zep_get_discovery_failure(&failure)) {
-        seams.show_message(window, no_device_text);
+        seams.show_message(window, FormZEP::tr(no_device_text));
         return;
     }
     const std::string why = zep_describe_discovery_failure(failure);
-    std::fprintf(stderr, "%s %s\n", qPrintable(no_device_text), why.c_str());
-    seams.show_message_with_details(window, no_device_text, QString::fromStdString(why));
+    std::fprintf(stderr, "%s %s\n", no_device_text, why.c_str());
+    seams.show_message_with_details(window, FormZEP::tr(no_device_text), QString::fromStdString(why));
 }
 
 bool mouse_found(const std::unique_ptr<struct_zep_init>& discovery) {

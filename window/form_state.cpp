@@ -18,11 +18,11 @@ QString status_text(FormZEP::MouseState state) {
         case FormZEP::MouseState::present:
             return status_idle;
         case FormZEP::MouseState::resetting:
-            return QStringLiteral("Resetting…");
+            return FormZEP::tr("Resetting…");
         case FormZEP::MouseState::disconnected:
-            return QStringLiteral("Mouse disconnected");
+            return FormZEP::tr("Mouse disconnected");
         case FormZEP::MouseState::asleep:
-            return QStringLiteral("Mouse asleep or off");
+            return FormZEP::tr("Mouse asleep or off");
     }
     return status_idle;
 }

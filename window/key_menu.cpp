@@ -1,6 +1,7 @@
 #include "key_menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <array>
 #include <span>
@@ -9,6 +10,37 @@
 #include "zep_terms.h"
 
 namespace {
+
+// The menu's texts are the device layer's function texts, translated in this
+// context. They are repeated here only so that lupdate finds them; the
+// compiler checks that they say the same.
+constexpr const char* menu_context = "KeyMenu";
+constexpr std::array<const char*, ZEP_KEY_MENU_LEAVES> translated_function_texts{{
+    QT_TRANSLATE_NOOP("KeyMenu", "Left Key"),      QT_TRANSLATE_NOOP("KeyMenu", "Right Key"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Middle Key"),    QT_TRANSLATE_NOOP("KeyMenu", "Backward"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Forward"),       QT_TRANSLATE_NOOP("KeyMenu", "Roll Up"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Roll Down"),     QT_TRANSLATE_NOOP("KeyMenu", "Disable"),
+    QT_TRANSLATE_NOOP("KeyMenu", "DPI+"),          QT_TRANSLATE_NOOP("KeyMenu", "DPI-"),
+    QT_TRANSLATE_NOOP("KeyMenu", "DPI Loop"),      QT_TRANSLATE_NOOP("KeyMenu", "Player"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Play/Pause"),    QT_TRANSLATE_NOOP("KeyMenu", "Previous Song"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Next Song"),     QT_TRANSLATE_NOOP("KeyMenu", "Stop"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Mute"),          QT_TRANSLATE_NOOP("KeyMenu", "Volume+"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Volume-"),       QT_TRANSLATE_NOOP("KeyMenu", "Mail"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Calculator"),    QT_TRANSLATE_NOOP("KeyMenu", "Explorer"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Home Page"),     QT_TRANSLATE_NOOP("KeyMenu", "Polling Rate+"),
+    QT_TRANSLATE_NOOP("KeyMenu", "Polling Rate-"), QT_TRANSLATE_NOOP("KeyMenu", "Polling Rate Loop"),
+}};
+
+constexpr bool same_as_device_texts() {
+    for (std::size_t i = 0; i < ZEP_KEY_FUNCTIONS.size(); ++i)
+        if (std::string_view(translated_function_texts[i]) != ZEP_KEY_FUNCTIONS[i].text) return false;
+    return true;
+}
+static_assert(same_as_device_texts(), "the translated menu texts differ from the device layer's");
+
+QString translated(const char* text) {
+    return QCoreApplication::translate(menu_context, text);
+}
 
 // A leaf's text is the menu text of the function it assigns.
 struct MenuLeaf {
@@ -59,18 +91,22 @@ constexpr std::array<MenuItem, 11> key_menu_items{{
     {"Rollup_ToolStripMenuItem", 6, {}},
     {"Rolldown_ToolStripMenuItem", 7, {}},
     {"Disable_ToolStripMenuItem", 8, {}},
-    {"DPI_ToolStripMenuItem", 0, dpi_leaves, "DPI"},
-    {"Media_ToolStripMenuItem", 0, media_leaves, "Media"},
-    {"PR_add_ToolStripMenuItem", 0, polling_leaves, "Polling Rate"},
+    {"DPI_ToolStripMenuItem", 0, dpi_leaves, QT_TRANSLATE_NOOP("KeyMenu", "DPI")},
+    {"Media_ToolStripMenuItem", 0, media_leaves, QT_TRANSLATE_NOOP("KeyMenu", "Media")},
+    {"PR_add_ToolStripMenuItem", 0, polling_leaves, QT_TRANSLATE_NOOP("KeyMenu", "Polling Rate")},
 }};
 
 void add_leaf(QMenu* menu, const MenuLeaf& leaf) {
-    const std::string_view text = zep_key_function_text(leaf.function).value_or("");
-    menu->addAction(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
-        ->setObjectName(QString::fromLatin1(leaf.name));
+    menu->addAction(key_function_name(leaf.function))->setObjectName(QString::fromLatin1(leaf.name));
 }
 
 }  // namespace
+
+QString key_function_name(std::int32_t function) {
+    const int leaf = zep_key_leaf_of_function(function);
+    if (leaf == 0) return {};
+    return translated(translated_function_texts[static_cast<std::size_t>(leaf - 1)]);
+}
 
 QMenu* build_key_menu(QWidget* owner) {
     auto* menu = new QMenu(owner);
@@ -81,7 +117,7 @@ QMenu* build_key_menu(QWidget* owner) {
             continue;
         }
         // A header only opens its sub-menu; it is not a leaf.
-        QMenu* sub_menu = menu->addMenu(QString::fromUtf8(item.header));
+        QMenu* sub_menu = menu->addMenu(translated(item.header));
         sub_menu->setObjectName(QString::fromLatin1(item.name));
         sub_menu->menuAction()->setObjectName(QString::fromLatin1(item.name));
         for (const MenuLeaf& leaf : item.sub_items) add_leaf(sub_menu, leaf);

@@ -28,7 +28,7 @@ void FormZEP::zep_dpi_btn_Click(QObject* sender) {
     const qsizetype index = zep_dpi_btns.indexOf(qobject_cast<QPushButton*>(sender));
     if (index < 0) return;
     g_zep_dpi_color.cur_level = static_cast<std::int32_t>(index + 1);
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write("DPI btn Error");
+    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write(tr("DPI btn Error"));
     // Presented either way: the snapshot holds the new level whatever the mouse did.
     update_ui();
 }
@@ -50,7 +50,7 @@ void FormZEP::zep_dpi_trackBar_MouseCaptureChanged() {
     if (!index) return;
     // The button's text is what the user saw last, whichever change put it there.
     g_zep_dpi_color.dpi[static_cast<std::size_t>(*index)] = zep_dpi_btns[*index]->text().toInt();
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write("DPI Trackbar Error");
+    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write(tr("DPI Trackbar Error"));
 }
 
 void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
@@ -62,7 +62,7 @@ void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
     g_zep_dpi_color.level_count = count;
     if (g_zep_dpi_color.cur_level > count) g_zep_dpi_color.cur_level = count;
     if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) {
-        report_failed_write("DPI Level Error");
+        report_failed_write(tr("DPI Level Error"));
         return;
     }
     update_ui();
@@ -78,5 +78,5 @@ void FormZEP::zep_dpi_color_btn_Click() {
     const QColor chosen = chooser.currentColor();
     set_button_colour(zep_dpi_color_btn, chosen);
     g_zep_dpi_color.color[static_cast<std::size_t>(*index)] = static_cast<std::int32_t>(chosen.rgba());
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write("DPI Color Error");
+    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write(tr("DPI Color Error"));
 }

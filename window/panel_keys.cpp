@@ -29,7 +29,7 @@ void FormZEP::zep_key_submenu_btn_Click(QObject* sender) {
         zep_key_function_of_leaf(static_cast<int>(leaf_index) + 1);
     // The hidden sixth slot of five-button mice counts too.
     if (std::ranges::find(edited.func, ZEP_KEY_FUNCTION_LEFT) == edited.func.end()) {
-        seams.show_message(this, "At Least One Left Key");
+        seams.show_message(this, tr("At Least One Left Key"));
         return;
     }
 
@@ -39,7 +39,7 @@ void FormZEP::zep_key_submenu_btn_Click(QObject* sender) {
         return;
     }
     if (mouse_lost()) return;
-    seams.show_message(this, "Error");
+    seams.show_message(this, tr("Error"));
     // The mouse may or may not hold the choice; take back what it says it holds.
     // The captions stay as they were.
     zep_set_get_keys(true, &g_zep_keymap);

@@ -10,12 +10,6 @@
 #include "track_bar.h"
 #include "zep_terms.h"
 
-namespace {
-
-const QString error_text = QStringLiteral("Error");
-
-}  // namespace
-
 // ---- Sliders: every move sets the flag; the end of a press writes once. ------
 
 void FormZEP::zep_polling_rate_trackBar_ValueChanged() {
@@ -28,7 +22,7 @@ void FormZEP::zep_polling_rate_trackBar_MouseCaptureChanged() {
     is_polling_value_changed = false;
     g_zep_polling = zep_polling_of_slider_position(zep_polling_rate_trackBar->value());
     if (!zep_set_get_polling(false, &g_zep_polling)) {
-        report_failed_write(error_text);
+        report_failed_write(tr("Error"));
         return;
     }
     update_ui();
@@ -44,7 +38,7 @@ void FormZEP::zep_debounce_trackBar_MouseCaptureChanged() {
     is_debounce_value_changed = false;
     g_zep_debounce = zep_debounce_trackBar->value();
     if (!zep_set_get_debounce(false, &g_zep_debounce)) {
-        report_failed_write(error_text);
+        report_failed_write(tr("Error"));
         return;
     }
     update_ui();
@@ -56,14 +50,14 @@ void FormZEP::zep_debounce_trackBar_MouseCaptureChanged() {
 void FormZEP::zep_liftoff_low_radioButton_CheckedChanged() {
     if (state != MouseState::present) return;
     g_zep_lift_off = zep_liftoff_low_radioButton->isChecked() ? 1 : 2;
-    if (!zep_set_get_lift_off(false, &g_zep_lift_off)) report_failed_write(error_text);
+    if (!zep_set_get_lift_off(false, &g_zep_lift_off)) report_failed_write(tr("Error"));
 }
 
 void FormZEP::zep_angle_checkBox_CheckedChanged() {
     if (state != MouseState::present) return;
     g_zep_angle = zep_angle_checkBox->isChecked() ? 1 : 0;
     if (!zep_set_get_angle(false, &g_zep_angle)) {
-        report_failed_write(error_text);
+        report_failed_write(tr("Error"));
         return;
     }
     update_ui();
@@ -73,7 +67,7 @@ void FormZEP::zep_motion_checkBox_CheckedChanged() {
     if (state != MouseState::present) return;
     g_zep_motion = zep_motion_checkBox->isChecked() ? 1 : 0;
     if (!zep_set_get_motion(false, &g_zep_motion)) {
-        report_failed_write(error_text);
+        report_failed_write(tr("Error"));
         return;
     }
     update_ui();
@@ -84,7 +78,7 @@ void FormZEP::zep_led_state_checkBox_CheckedChanged() {
     if (state != MouseState::present) return;
     g_zep_led.state = zep_led_state_checkBox->isChecked() ? 1 : 0;
     if (!zep_set_get_led(false, &g_zep_led)) {
-        report_failed_write(error_text);
+        report_failed_write(tr("Error"));
         return;
     }
     update_ui();
@@ -94,5 +88,5 @@ void FormZEP::zep_led_state_checkBox_CheckedChanged() {
 void FormZEP::zep_led_static_radioButton_CheckedChanged() {
     if (state != MouseState::present) return;
     g_zep_led.effect = zep_led_breath_radioButton->isChecked() ? 2 : 1;
-    if (!zep_set_get_led(false, &g_zep_led)) report_failed_write(error_text);
+    if (!zep_set_get_led(false, &g_zep_led)) report_failed_write(tr("Error"));
 }

@@ -9,7 +9,7 @@
 
 void FormZEP::zep_reset_button_Click() {
     if (state != MouseState::present) return;
-    if (!seams.ask_ok_cancel(this, QStringLiteral("Are You Sure ? "), QStringLiteral("Torvale"))) return;
+    if (!seams.ask_ok_cancel(this, tr("Are You Sure ? "), QStringLiteral("Torvale"))) return;
     // The mouse may have gone while the question waited for an answer.
     if (state != MouseState::present) return;
     // Whether the command got through shows after the wait: the mouse is
@@ -42,5 +42,5 @@ void FormZEP::finish_reset() {
     if (state == MouseState::resetting) show_state(MouseState::disconnected);
     // A mouse that did not come back must not be reported as reset; the
     // status strip says what became of it.
-    seams.show_message(this, reloaded ? QStringLiteral("Reset OK") : QStringLiteral("Reset Error"));
+    seams.show_message(this, reloaded ? tr("Reset OK") : tr("Reset Error"));
 }
