@@ -2,10 +2,13 @@
 // before it writes anything, and raises cli_error to leave with a status.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "zep_platform.h"
 
 // Where a command reads and writes, and the waits tests replace.
 struct cli_io {
@@ -13,7 +16,9 @@ struct cli_io {
     std::ostream& out;
     std::ostream& err;
     std::function<bool()> input_is_terminal;
-    std::function<void(int milliseconds)> wait;  // the wait for the mouse after a reset
+    std::function<void(int milliseconds)> wait;  // the waits for the mouse after a reset
+    // Microseconds on a clock that never goes back, which those waits are measured on.
+    std::function<std::int64_t()> clock = zep_platform::monotonic_microseconds;
 };
 
 // The settings `get` and `set` know, in the order `get` prints them.

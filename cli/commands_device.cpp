@@ -9,11 +9,9 @@
 #include "value_terms.h"
 #include "zep.h"
 #include "zep_models.h"
+#include "zep_reset.h"
 
 namespace {
-
-// The mouse needs this long to come back after a reset, as in the window.
-constexpr int reset_recovery_ms = 8000;
 
 // The mouse keeps five debounce rows; a higher index is written back as the last.
 constexpr std::int32_t last_debounce_row = static_cast<std::int32_t>(ZEP_DEBOUNCE.size()) - 1;
@@ -66,12 +64,20 @@ void command_reset(cli_io& io, bool confirmed) {
         io.err << "Nothing was reset.\n";
         return;
     }
-    // As in the window: the mouse may restart before it answers, so the
-    // reset's own answer says nothing; the reload after the wait does.
-    zep_set_default();
-    io.wait(reset_recovery_ms);
+    if (!zep_set_default()) mouse_failed("Reset Error: the mouse did not take the reset");
+    // The mouse restarts: it is looked for again after the wait, as in the window.
+    std::string last_error = "the mouse did not come back";
+    const bool back = zep_reset_wait_for_mouse(io.clock, io.wait, [&mouse, &last_error] {
+        try {
+            mouse.reopen();
+            return true;
+        } catch (const cli_error& error) {
+            last_error = error.what();
+            return false;
+        }
+    });
+    if (!back) mouse_failed("Reset Error: " + last_error);
     try {
-        mouse.reopen();
         const mouse_settings settings = mouse.read_all();
         // The load writes the debounce row back, as the window's does, so the
         // mouse holds the whole row.

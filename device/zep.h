@@ -136,6 +136,10 @@ bool zep_get_product_id(std::uint16_t* product_id);
 // True while the device that the last successful discovery opened is still
 // listed by the HID library: false once it has been unplugged.
 bool zep_device_present();
+// The path of the interface the last successful discovery opened (on Linux
+// its hidraw node, as the system's device manager names it); false while
+// none is open.
+bool zep_get_device_path(std::string* path);
 
 // What the last zep_init found when it saw a supported mouse but could not
 // open its command interface.

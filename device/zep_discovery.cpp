@@ -119,3 +119,9 @@ bool zep_device_present() {
     if (list != nullptr) hid_free_enumeration(list);
     return listed;
 }
+
+bool zep_get_device_path(std::string* path) {
+    if (zep_Handle == nullptr || last_opened.path.empty()) return false;
+    *path = last_opened.path;
+    return true;
+}

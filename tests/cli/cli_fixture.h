@@ -1,11 +1,13 @@
 // Runs torvalectl's commands in this process against the virtual mouse: no
-// pause is slept, the wait after a reset is recorded, and the requests that
-// reached the mouse can be told apart into reads and writes.
+// pause is slept, the waits after a reset are recorded on a replaced clock,
+// and the requests that reached the mouse can be told apart into reads and
+// writes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,7 +67,12 @@ protected:
         std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream err;
-        cli_io io{in, out, err, [terminal] { return terminal; }, [this](int ms) { waits.push_back(ms); }};
+        cli_io io{in, out, err, [terminal] { return terminal; },
+                  [this](int ms) {
+                      waits.push_back(ms);
+                      now_us += std::int64_t{wait_lasts(ms)} * 1000;
+                  },
+                  [this] { return now_us; }};
         const int status = torvalectl_main(args, io);
         return {status, out.str(), err.str()};
     }
@@ -86,6 +93,11 @@ protected:
     }
 
     std::vector<int> waits;
+    // The replaced clock: only the waits move it, by as long as each lasts.
+    std::int64_t now_us = 0;
+    // How long a wait asked for this long really lasts; a test may make it
+    // come back early, as a coarse timer does.
+    std::function<int(int asked)> wait_lasts = [](int asked) { return asked; };
 
 private:
     zep_pause_fn previous_pause = nullptr;

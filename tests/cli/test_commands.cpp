@@ -1,8 +1,10 @@
 // Each command on a six-button model (through its receiver) and a
 // five-button model (on the cable).
+#include <algorithm>
 #include <functional>
 
 #include "cli_fixture.h"
+#include "zep_reset.h"
 
 namespace cli_test {
 namespace {
@@ -320,6 +322,75 @@ TEST_P(EachModel, ResetOfAMouseThatDoesNotComeBack) {
     EXPECT_NE(result.err.find("Reset Error"), std::string::npos) << result.err;
     EXPECT_EQ(lines_in(result.err), 1);
 }
+
+TEST_P(EachModel, ResetThatTheMouseDoesNotTakeChangesNothing) {
+    settings.polling = 8;
+    const vm::DeviceId id = mouse();
+    vm::faults(id).sends_fail = 1;  // the reset never reaches the mouse
+    const run_result result = run({"reset", "--yes"});
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.err, "torvalectl: Reset Error: the mouse did not take the reset\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(waits.empty()) << "nothing to wait for";
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(vm::settings(id).polling, 8);
+}
+
+// The mouse goes away with the reset; it is waited for at least eight seconds
+// on the clock, then looked for until eight seconds more have passed.
+struct reset_wait_case {
+    const char* name;
+    int short_by_ms;  // how much earlier than asked each wait comes back
+    int back_at_ms;   // when the mouse is there again, on the clock; -1: never
+    int status;
+    std::string err;
+    int ends_at_least_ms;  // the clock when the command ends
+    int ends_before_ms;
+};
+
+class ResetWait : public Torvalectl, public testing::WithParamInterface<reset_wait_case> {};
+
+TEST_P(ResetWait, LooksForTheMouseOnlyAfterTheWholeWaitAndUntilTheDeadline) {
+    const reset_wait_case& c = GetParam();
+    const vm::DeviceId id = plug(0x6107);
+    vm::faults(id).unplug_after = 1;  // gone once the reset is answered
+    int enumerations_at_reset = -1;
+    wait_lasts = [&](int asked) {
+        // The first wait begins right after the reset command: no look yet.
+        if (enumerations_at_reset < 0) enumerations_at_reset = vm::counters().enumerations;
+        if (now_us < std::int64_t{ZEP_RESET_RECOVERY_MS} * 1000) {
+            EXPECT_EQ(vm::counters().enumerations, enumerations_at_reset)
+                << "looked for the mouse " << now_us << " us after the reset";
+        }
+        const int lasts = std::max(1, asked - c.short_by_ms);
+        if (c.back_at_ms >= 0 && !vm::plugged(id) && now_us + std::int64_t{lasts} * 1000 >= c.back_at_ms * 1000LL)
+            vm::replug(id);
+        return lasts;
+    };
+
+    const run_result result = run({"reset", "--yes"});
+
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, c.status == 0 ? "Reset OK\n" : "");
+    EXPECT_GE(now_us, c.ends_at_least_ms * 1000LL);
+    EXPECT_LT(now_us, c.ends_before_ms * 1000LL);
+    if (c.status == 0) {
+        EXPECT_EQ(vm::settings(id), vm::factory_settings());
+    }
+}
+
+const std::vector<reset_wait_case> reset_wait_cases{
+    {"NeverBack", 0, -1, 3, "torvalectl: Reset Error: No Device Found!\n", 16000, 16001},
+    {"NeverBackWithWaitsThatEndEarly", 30, -1, 3, "torvalectl: Reset Error: No Device Found!\n", 16000, 16500},
+    {"BackDuringTheSearch", 0, 11000, 0, "", 11000, 11001},
+    {"BackBeforeTheWaitEnds", 0, 3000, 0, "", 8000, 8001},
+    {"BackBeforeTheWaitEndsWithWaitsThatEndEarly", 900, 3000, 0, "", 8000, 8100},
+    {"BackJustBeforeTheDeadline", 0, 15999, 0, "", 16000, 16001},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, ResetWait, testing::ValuesIn(reset_wait_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(EachModel, MacroMemory) {
     const vm::DeviceId id = mouse();

@@ -2,6 +2,7 @@
 // handles discovery leaves behind in every case.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "case_names.h"
@@ -225,6 +226,28 @@ TEST_P(InterfaceChoice, OpenFailureReleasesTheListAndKeepsTheOldHandle) {
     EXPECT_FALSE(is_wireless);
     is_wireless = true;
     EXPECT_EQ(device_behind_handle(), receiver);
+}
+
+// The path the window compares with the nodes the system says went away.
+TEST_P(InterfaceChoice, PathIsThatOfTheOpenedCommandInterface) {
+    std::string path = "untouched";
+    EXPECT_FALSE(zep_get_device_path(&path)) << "nothing opened yet";
+    EXPECT_EQ(path, "untouched");
+    const virtual_mouse::DeviceId receiver = plug(0x6107, GetParam());
+    ASSERT_EQ(zep_init()->status, 0);
+    ASSERT_TRUE(zep_get_device_path(&path));
+    EXPECT_EQ(path, virtual_mouse::path_of(receiver, 2));
+
+    // A search that cannot open what it found keeps the handle, and its path.
+    const virtual_mouse::DeviceId cable = plug(0x6208, GetParam());
+    virtual_mouse::faults(cable).open_fails = true;
+    ASSERT_EQ(zep_init()->status, -1);
+    path.clear();
+    ASSERT_TRUE(zep_get_device_path(&path));
+    EXPECT_EQ(path, virtual_mouse::path_of(receiver, 2));
+
+    zep_exit();
+    EXPECT_FALSE(zep_get_device_path(&path));
 }
 
 // Neither an entry marked "mi_02" nor one numbered 2: nothing is opened,
