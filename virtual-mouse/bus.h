@@ -34,6 +34,10 @@ bool controlled();
 // Devices plugged since the last reset, whether still present or not.
 int device_count();
 
+// A udev monitor handed a program this event: counted, and traced as
+// "taken add /dev/hidraw2".
+void hotplug_taken(const Hotplug& change);
+
 // Every event is also written to this file, one flushed line each. The bus
 // takes ownership; nullptr stops the trace.
 void set_trace_file(std::FILE* file);

@@ -169,6 +169,7 @@ struct udev_device* udev_monitor_receive_device(struct udev_monitor* monitor) {
     }
     const vm::Hotplug change = monitor->queue.front();
     monitor->queue.pop_front();
+    vm::bus::hotplug_taken(change);
     return new udev_device{1, change.added ? "add" : "remove", change.node};
 }
 

@@ -530,6 +530,11 @@ int send(hid_device* handle, const unsigned char* data, std::size_t length) {
     return result;
 }
 
+void hotplug_taken(const Hotplug& change) {
+    ++the_bus().counters.hotplug_events_taken;
+    trace(change.added ? "taken add" : "taken remove", change.node.c_str());
+}
+
 int fetch(hid_device* handle, unsigned char* data, std::size_t length) {
     hid_device* open = known(handle);
     Device* device = open != nullptr ? device_at(open->device) : nullptr;

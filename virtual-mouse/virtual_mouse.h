@@ -172,6 +172,7 @@ struct Counters {
     int open_handles = 0;
     int lists_outstanding = 0;           // lists hid_enumerate handed out and nobody freed yet
     int handles_open_at_last_exit = -1;  // open handles when hid_exit was last called (-1: never)
+    int hotplug_events_taken = 0;        // events handed out by udev monitors (udev_monitor_receive_device)
 };
 const Counters& counters();
 

@@ -176,15 +176,18 @@ TEST_F(UdevMonitor, ItsDescriptorIsReadableWhileEventsWait) {
     const vm::DeviceId device = vm::plug(vm::ZEP_VENDOR, CABLE);
     EXPECT_TRUE(readable(fd));
 
+    EXPECT_EQ(vm::counters().hotplug_events_taken, 0) << "announced, not yet taken";
     const std::vector<Received> plugged = receive_all(monitor);
     EXPECT_FALSE(readable(fd));
     ASSERT_EQ(plugged.size(), 3u);
     EXPECT_EQ(plugged[2], (Received{"add", vm::path_of(device, 2)}));
+    EXPECT_EQ(vm::counters().hotplug_events_taken, 3);
 
     vm::unplug(device);
     EXPECT_TRUE(readable(fd));
     udev_device* first = udev_monitor_receive_device(monitor);
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(vm::counters().hotplug_events_taken, 4) << "counted as each is taken";
     EXPECT_STREQ(udev_device_get_action(first), "remove");
     EXPECT_STREQ(udev_device_get_devnode(first), vm::path_of(device, 0).c_str());
     udev_device_unref(first);
@@ -192,6 +195,7 @@ TEST_F(UdevMonitor, ItsDescriptorIsReadableWhileEventsWait) {
     EXPECT_TRUE(readable(fd));
     EXPECT_EQ(receive_all(monitor).size(), 2u);
     EXPECT_FALSE(readable(fd));
+    EXPECT_EQ(vm::counters().hotplug_events_taken, 6);
 }
 
 TEST_F(UdevMonitor, HearsNothingOnceReleased) {
