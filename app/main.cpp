@@ -1,4 +1,5 @@
 #include "form_zep.h"
+#include "translations.h"
 #include "zep_install_names.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
     std::future<MouseLoad> mouse = start_finding_mouse();
     QApplication app(argc, argv);
     FormZEP::name_application();
+    install_translations(app);
     // Wayland desktops find the window's icon and name through its desktop file.
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(ZEP_APP_ID.data(), static_cast<qsizetype>(ZEP_APP_ID.size())));

@@ -18,6 +18,8 @@ packages=(
     desktop-file-utils appstream lintian dpkg-dev fakeroot file   # the Debian package and its checks
     libcli11-dev nlohmann-json3-dev  # torvalectl: its arguments and its profiles
     valgrind            # the memory check of the real program
+    qt6-l10n-tools qt6-tools-dev   # lupdate and lrelease for the window's catalogues
+    qt6-translations-l10n          # Qt's own texts (standard dialogs) in the session's language
 )
 if [ "${1:-}" = windows ]; then
     # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since

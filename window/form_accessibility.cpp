@@ -40,7 +40,8 @@ void FormZEP::name_for_assistive_technology() {
     }};
     for (const auto& [caption, box] : switches) {
         caption->setBuddy(box);
-        box->setAccessibleName(caption->text().remove(QLatin1Char(':')).trimmed());
+        // Without the caption's colon, half or full width.
+        box->setAccessibleName(caption->text().remove(QLatin1Char(':')).remove(QChar(0xFF1A)).trimmed());
     }
 
     // Radio buttons keep their own text; the caption says what they choose.

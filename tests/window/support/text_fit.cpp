@@ -1,0 +1,207 @@
+#include "text_fit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <optional>
+
+#include "picture_box.h"
+
+namespace {
+
+// A text and the rectangle, in its control's coordinates, it is drawn in.
+struct TextSpace {
+    QString text;
+    QRect space;
+};
+
+QStyleOptionButton button_option(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    return option;
+}
+
+QStyleOptionGroupBox group_option(const QGroupBox& group) {
+    QStyleOptionGroupBox option;
+    option.initFrom(&group);
+    option.text = group.title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = group.alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    if (group.isFlat()) option.features |= QStyleOptionFrame::Flat;
+    return option;
+}
+
+std::optional<TextSpace> text_space(const QWidget& control) {
+    const QStyle& style = *control.style();
+    if (qobject_cast<const PictureBox*>(&control) != nullptr) return std::nullopt;
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        if (label->text().isEmpty()) return std::nullopt;
+        return TextSpace{label->text(), label->contentsRect()};
+    }
+    if (const auto* box = qobject_cast<const QCheckBox*>(&control)) {
+        const QStyleOptionButton option = button_option(*box);
+        return TextSpace{box->text(), style.subElementRect(QStyle::SE_CheckBoxContents, &option, box)};
+    }
+    if (const auto* radio = qobject_cast<const QRadioButton*>(&control)) {
+        const QStyleOptionButton option = button_option(*radio);
+        return TextSpace{radio->text(), style.subElementRect(QStyle::SE_RadioButtonContents, &option, radio)};
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        if (button->text().isEmpty()) return std::nullopt;
+        const QStyleOptionButton option = button_option(*button);
+        return TextSpace{button->text(),
+                         style.subElementRect(QStyle::SE_PushButtonContents, &option, button)};
+    }
+    if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
+        const QStyleOptionGroupBox option = group_option(*group);
+        const QRect label =
+            style.subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        // The title has what the frame leaves of the top edge.
+        return TextSpace{group->title(), label.intersected(group->rect())};
+    }
+    if (const auto* bar = qobject_cast<const QProgressBar*>(&control)) {
+        if (!bar->isTextVisible() || bar->text().isEmpty()) return std::nullopt;
+        return TextSpace{bar->text(), bar->rect()};
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
+        if (combo->lineEdit() == nullptr) return std::nullopt;
+        const QLineEdit& edit = *combo->lineEdit();
+        return TextSpace{combo->currentText(), edit.geometry()};
+    }
+    return std::nullopt;
+}
+
+QString describe(const QWidget& control) {
+    return control.objectName().isEmpty() ? QString::fromLatin1(control.metaObject()->className())
+                                          : control.objectName();
+}
+
+// What the control draws, in its parent's coordinates: a label only its text,
+// a check box or radio button its indicator and text, a slider its groove and
+// the thumb's whole path, anything else its whole rectangle.
+QRect drawn_part(const QWidget& control) {
+    const QStyle& style = *control.style();
+    QRect part = control.rect();
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        const QSize text(text_width(control, label->text()), control.fontMetrics().height());
+        part =
+            QStyle::alignedRect(control.layoutDirection(), label->alignment(), text, label->contentsRect());
+    } else if (const auto* box = qobject_cast<const QCheckBox*>(&control)) {
+        const QStyleOptionButton option = button_option(*box);
+        const QRect indicator = style.subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect contents = style.subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        part = indicator.united(
+            QRect(contents.topLeft(), QSize(text_width(control, box->text()), contents.height())));
+    } else if (const auto* radio = qobject_cast<const QRadioButton*>(&control)) {
+        const QStyleOptionButton option = button_option(*radio);
+        const QRect indicator = style.subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+        const QRect contents = style.subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+        part = indicator.united(
+            QRect(contents.topLeft(), QSize(text_width(control, radio->text()), contents.height())));
+    } else if (const auto* slider = qobject_cast<const QSlider*>(&control)) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.tickPosition = slider->tickPosition();
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        part = style.subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+        for (const int value : {slider->minimum(), slider->maximum()}) {
+            option.sliderPosition = option.sliderValue = value;
+            part |= style.subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        }
+    }
+    return part.translated(control.pos());
+}
+
+// Parents whose children are placed by hand or by a layout of the window's own.
+bool holds_placed_controls(const QWidget* parent, const QWidget& window) {
+    return parent == &window || qobject_cast<const QGroupBox*>(parent) != nullptr ||
+           qobject_cast<const QStatusBar*>(parent) != nullptr;
+}
+
+}  // namespace
+
+int text_width(const QWidget& control, const QString& text) {
+    return control.fontMetrics().horizontalAdvance(text);
+}
+
+QStringList layout_faults(const QWidget& window) {
+    QStringList faults;
+    QList<const QWidget*> placed;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&window) || !holds_placed_controls(control->parentWidget(), window))
+            continue;
+        if (qobject_cast<const PictureBox*>(control) != nullptr) continue;
+        placed << control;
+        const std::optional<TextSpace> text = text_space(*control);
+        if (!text) continue;
+        const int width = text_width(*control, text->text);
+        const int height = control->fontMetrics().height();
+        if (width > text->space.width() || height > text->space.height() ||
+            !control->rect().contains(text->space)) {
+            faults << QStringLiteral(
+                          "%1: \"%2\" takes %3 x %4 px, its space is %5 x %6 px at (%7, %8) in %9 x %10")
+                          .arg(describe(*control), text->text)
+                          .arg(width)
+                          .arg(height)
+                          .arg(text->space.width())
+                          .arg(text->space.height())
+                          .arg(text->space.x())
+                          .arg(text->space.y())
+                          .arg(control->width())
+                          .arg(control->height());
+        }
+    }
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        for (qsizetype j = i + 1; j < placed.size(); ++j) {
+            const QWidget& one = *placed[i];
+            const QWidget& other = *placed[j];
+            if (one.parentWidget() != other.parentWidget()) continue;
+            const QRect overlap = drawn_part(one).intersected(drawn_part(other));
+            if (!overlap.isEmpty()) {
+                faults << QStringLiteral("%1 and %2 overlap by %3 x %4 px")
+                              .arg(describe(one), describe(other))
+                              .arg(overlap.width())
+                              .arg(overlap.height());
+            }
+        }
+    }
+    return faults;
+}
+
+QStringList menu_faults(QMenu& menu) {
+    QStringList faults;
+    menu.ensurePolished();
+    menu.adjustSize();
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        const QRect entry = menu.actionGeometry(action);
+        const int width = text_width(menu, action->text());
+        if (width >= entry.width())
+            faults << QStringLiteral("%1: \"%2\" takes %3 px, its entry is %4 px")
+                          .arg(action->objectName(), action->text())
+                          .arg(width)
+                          .arg(entry.width());
+        if (QMenu* sub_menu = action->menu()) faults << menu_faults(*sub_menu);
+    }
+    return faults;
+}

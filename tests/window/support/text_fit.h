@@ -1,0 +1,22 @@
+// Whether what a person reads in the window has room: each text against the
+// space its control gives it, and each control's drawn part against its
+// neighbours'. Used per language and per screen.
+#pragma once
+
+#include <QStringList>
+
+class QMenu;
+class QWidget;
+
+// One line for each text of the window's shown controls that is wider or
+// taller than the space its control gives it (so it would be cut off), and
+// for each pair of neighbours whose drawn parts overlap. Empty when
+// everything has room. Pictures are the background and are left out.
+QStringList layout_faults(const QWidget& window);
+
+// One line for each entry of the menu or its sub-menus whose text is wider
+// than the entry.
+QStringList menu_faults(QMenu& menu);
+
+// The width a text takes in a control's font, in pixels.
+int text_width(const QWidget& control, const QString& text);

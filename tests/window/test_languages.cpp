@@ -1,0 +1,357 @@
+// The window in the session's language: every text it shows comes from that
+// language's catalogue (English and the C locale load none and stay as they
+// were), the standard dialogs speak it too, and every text still has room in
+// its control, with nothing drawn over a neighbour.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QXmlStreamReader>
+#include <QtTest>
+#include <map>
+
+#include "key_menu.h"
+#include "text_fit.h"
+#include "track_bar.h"
+#include "translations.h"
+#include "window_fixture.h"
+#include "zep_terms.h"
+
+namespace {
+
+// A catalogue as lupdate keeps it: source text to translation, every context.
+using Catalogue = QHash<QString, QString>;
+
+Catalogue read_catalogue(const QString& language) {
+    Catalogue catalogue;
+    QFile file(QStringLiteral(TORVALE_CATALOGUE_DIR "/torvale_%1.ts").arg(language));
+    if (!file.open(QIODevice::ReadOnly)) return catalogue;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            catalogue.insert(source, xml.readElementText());
+        }
+    }
+    return catalogue;
+}
+
+// What a text becomes in a language: its catalogue's translation, or itself
+// when the catalogue has no entry (numbers, model names, marks).
+QString in_language(const Catalogue& catalogue, const QString& text) {
+    return catalogue.value(text, text);
+}
+
+// Every text the window shows, by the object that shows it.
+std::map<QString, QString> shown_texts(const FormZEP& window) {
+    std::map<QString, QString> texts;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (qobject_cast<const PictureBox*>(control) != nullptr || control->objectName().isEmpty()) continue;
+        const QString name = control->objectName();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) texts[name] = label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) texts[name] = button->text();
+        if (const auto* group = qobject_cast<const QGroupBox*>(control)) texts[name] = group->title();
+        if (const auto* bar = qobject_cast<const QProgressBar*>(control)) texts[name] = bar->format();
+    }
+    for (const QAction* action : window.zep_key_menu->findChildren<QAction*>())
+        if (!action->objectName().isEmpty())
+            texts[QStringLiteral("menu ") + action->objectName()] = action->text();
+    return texts;
+}
+
+struct Session {
+    const char* name;
+    const char* locale;
+    const char* catalogue;  // the catalogue the session should get; empty for English
+};
+
+constexpr std::array<Session, 7> sessions{{
+    {"C", "C", ""},
+    {"English (US)", "en_US", ""},
+    {"French, no catalogue", "fr_FR", ""},
+    {"German", "de_DE", "de"},
+    {"German (Austria)", "de_AT", "de"},
+    {"Chinese (Simplified)", "zh_CN", "zh_CN"},
+    {"Chinese (Simplified, script named)", "zh_Hans_CN", "zh_CN"},
+}};
+
+// The sessions whose window is drawn: one for each catalogue, and English.
+constexpr std::array<Session, 3> drawn_sessions{{
+    {"English", "C", ""},
+    {"German", "de_DE", "de"},
+    {"Chinese", "zh_CN", "zh_CN"},
+}};
+
+void add_session_columns() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+}
+
+struct Mouse {
+    const char* name;
+    std::uint16_t product;
+    virtual_mouse::Settings settings;
+};
+
+// Six and five buttons, every switch off and on, the battery idle and charging.
+std::vector<Mouse> mice() {
+    virtual_mouse::Settings everything_on = with_switches(2, 1, 1, 1, 1);
+    everything_on.charging = 1;
+    virtual_mouse::Settings led_off = with_switches(1, 0, 0, 0, 2);
+    return {
+        {"Vanta 4K, factory settings", vanta_4k_cable, virtual_mouse::factory_settings()},
+        {"Vanta 4K, every switch on, charging", vanta_4k_cable, everything_on},
+        {"Strata Core, LED off", strata_core_cable, led_off},
+        {"Strata 4K, factory settings", strata_4k_cable, virtual_mouse::factory_settings()},
+    };
+}
+
+}  // namespace
+
+class LanguagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void a_session_gets_its_catalogue_data();
+    void a_session_gets_its_catalogue();
+    void texts_are_the_catalogues_data();
+    void texts_are_the_catalogues();
+    void assistive_names_follow_the_language_data();
+    void assistive_names_follow_the_language();
+    void dialogs_speak_the_language_data();
+    void dialogs_speak_the_language();
+    void nothing_is_cut_off_or_overlaps_data();
+    void nothing_is_cut_off_or_overlaps();
+    void every_function_fits_a_key_button_data();
+    void every_function_fits_a_key_button();
+    void menu_entries_fit_data();
+    void menu_entries_fit();
+
+private:
+    void open_window(const Mouse& mouse);
+    ScriptedSeams script;
+    std::unique_ptr<FormZEP> window;
+    // The texts each mouse's window shows with no catalogue installed.
+    std::map<QString, std::map<QString, QString>> english;
+};
+
+void LanguagesTest::initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    install_translations(*QCoreApplication::instance(), QLocale::c());
+    for (const Mouse& mouse : mice()) {
+        init();
+        open_window(mouse);
+        english[QString::fromLatin1(mouse.name)] = shown_texts(*window);
+        cleanup();
+    }
+}
+
+void LanguagesTest::init() {
+    reset_world();
+    script = ScriptedSeams{};
+}
+
+void LanguagesTest::cleanup() {
+    window.reset();
+    install_translations(*QCoreApplication::instance(), QLocale::c());
+}
+
+void LanguagesTest::open_window(const Mouse& mouse) {
+    window = window_for(mouse.product, mouse.settings, script);
+    QVERIFY(window->device_found());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void LanguagesTest::a_session_gets_its_catalogue_data() {
+    add_session_columns();
+    for (const Session& session : sessions)
+        QTest::newRow(session.name) << QString::fromLatin1(session.locale)
+                                    << QString::fromLatin1(session.catalogue);
+}
+
+// A text of each context, translated as its catalogue says; a session without
+// a catalogue gets the English text, and Qt's own texts in English too.
+void LanguagesTest::a_session_gets_its_catalogue() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    QCOMPARE(language.isEmpty(), catalogue.isEmpty());
+    for (const auto& [context, text] :
+         {std::pair{"FormZEP", "Refresh"}, std::pair{"FormZEP", "Mouse asleep or off"},
+          std::pair{"KeyMenu", "Polling Rate Loop"}}) {
+        const QString english = QString::fromUtf8(text);
+        QCOMPARE(QCoreApplication::translate(context, text), in_language(catalogue, english));
+        if (!language.isEmpty()) QVERIFY2(catalogue.value(english) != english, text);
+    }
+    if (language.isEmpty())
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+void LanguagesTest::texts_are_the_catalogues_data() {
+    add_session_columns();
+    QTest::addColumn<int>("mouse");
+    for (const Session& session : sessions) {
+        int index = 0;
+        for (const Mouse& mouse : mice()) {
+            QTest::addRow("%s, %s", session.name, mouse.name)
+                << QString::fromLatin1(session.locale) << QString::fromLatin1(session.catalogue) << index++;
+        }
+    }
+}
+
+// Every text of the window, the menu's included, is its English text as the
+// session's catalogue translates it; English sessions see exactly the
+// English window.
+void LanguagesTest::texts_are_the_catalogues() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(int, mouse);
+    const Mouse shown = mice()[static_cast<std::size_t>(mouse)];
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    open_window(shown);
+
+    const std::map<QString, QString>& english_texts = english.at(QString::fromLatin1(shown.name));
+    const std::map<QString, QString> texts = shown_texts(*window);
+    QCOMPARE(texts.size(), english_texts.size());
+    int translated = 0;
+    for (const auto& [name, english_text] : english_texts) {
+        const QString expected = in_language(catalogue, english_text);
+        QCOMPARE(texts.at(name), expected);
+        if (expected != english_text) ++translated;
+    }
+    // The group titles, captions, buttons and menu entries at least.
+    if (!language.isEmpty()) QVERIFY2(translated > 40, qPrintable(QString::number(translated)));
+}
+
+void LanguagesTest::assistive_names_follow_the_language_data() {
+    add_session_columns();
+    for (const Session& session : drawn_sessions)
+        QTest::newRow(session.name) << QString::fromLatin1(session.locale)
+                                    << QString::fromLatin1(session.catalogue);
+}
+
+// Names a screen reader says, those made from a caption or a number too.
+void LanguagesTest::assistive_names_follow_the_language() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    open_window(mice().front());
+    const auto say = [&](const char* text) { return in_language(catalogue, QString::fromUtf8(text)); };
+
+    QCOMPARE(window->zep_dpi_trackBar->accessibleName(), say("DPI"));
+    QCOMPARE(window->zep_battery_progressBar->accessibleName(), say("Battery level"));
+    QCOMPARE(window->label3->accessibleName(), say("Mouse button %1").arg(3));
+    QCOMPARE(window->zep_key_btn_3->accessibleDescription(), say("Mouse button %1").arg(3));
+    QCOMPARE(window->zep_liftoff_high_radioButton->accessibleDescription(), say("Lift-off distance"));
+    // A switch is named by its caption, without the caption's colon.
+    const QString caption = say("Angle Snap : ");
+    QVERIFY(caption.contains(QLatin1Char(':')) || caption.contains(QChar(0xFF1A)));
+    QString name = caption;
+    name.remove(QLatin1Char(':')).remove(QChar(0xFF1A));
+    QCOMPARE(window->zep_angle_checkBox->accessibleName(), name.trimmed());
+}
+
+void LanguagesTest::dialogs_speak_the_language_data() {
+    add_session_columns();
+    QTest::addColumn<QString>("cancel");  // Qt's own text for a Cancel button
+    QTest::newRow("English") << "C"
+                             << ""
+                             << "Cancel";
+    QTest::newRow("German") << "de_DE"
+                            << "de"
+                            << "Abbrechen";
+    QTest::newRow("Chinese") << "zh_CN"
+                             << "zh_CN"
+                             << "取消";
+}
+
+// The reset's question and outcome in the session's language, and the
+// standard buttons from Qt's own catalogue.
+void LanguagesTest::dialogs_speak_the_language() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, cancel);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    open_window(mice().front());
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+    QCOMPARE(script.questions.size(), 1);
+    QCOMPARE(script.questions.front().first, in_language(catalogue, QStringLiteral("Are You Sure ? ")));
+    QCOMPARE(script.questions.front().second, QStringLiteral("Torvale"));
+    QCOMPARE(window->zep_status_label_1->text(), in_language(catalogue, QStringLiteral("Resetting…")));
+    script.advance(FormZEP::reset_wait_steps * FormZEP::reset_step_ms);
+    QCOMPARE(script.messages, QStringList{in_language(catalogue, QStringLiteral("Reset OK"))});
+
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+}
+
+void LanguagesTest::nothing_is_cut_off_or_overlaps_data() {
+    texts_are_the_catalogues_data();
+}
+
+void LanguagesTest::nothing_is_cut_off_or_overlaps() {
+    QFETCH(QString, locale);
+    QFETCH(int, mouse);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    open_window(mice()[static_cast<std::size_t>(mouse)]);
+    const QStringList faults = layout_faults(*window);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::every_function_fits_a_key_button_data() {
+    add_session_columns();
+    for (const Session& session : drawn_sessions)
+        QTest::newRow(session.name) << QString::fromLatin1(session.locale)
+                                    << QString::fromLatin1(session.catalogue);
+}
+
+// A key button shows whichever function it holds, and an unknown one by number.
+void LanguagesTest::every_function_fits_a_key_button() {
+    QFETCH(QString, locale);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    open_window(mice().front());
+    QStringList texts{FormZEP::tr("Unknown (%1)").arg(255)};
+    for (const zep_key_function& function : ZEP_KEY_FUNCTIONS) texts << key_function_name(function.value);
+    QPushButton* button = window->zep_key_btn_1;
+    for (const QString& text : texts) {
+        button->setText(text);
+        const QStringList faults = layout_faults(*window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+}
+
+void LanguagesTest::menu_entries_fit_data() {
+    every_function_fits_a_key_button_data();
+}
+
+void LanguagesTest::menu_entries_fit() {
+    QFETCH(QString, locale);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    open_window(mice().front());
+    const QStringList faults = menu_faults(*window->zep_key_menu);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(LanguagesTest)
+#include "test_languages.moc"

@@ -1,0 +1,338 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>FormZEP</name>
+    <message>
+        <source>DPI Level</source>
+        <translation>DPI-Stufen</translation>
+    </message>
+    <message>
+        <source>LED effect</source>
+        <translation>LED-Effekt</translation>
+    </message>
+    <message>
+        <source>Lift-off distance</source>
+        <translation>Lift-off-Distanz</translation>
+    </message>
+    <message>
+        <source>Mouse button %1</source>
+        <translation>Maustaste %1</translation>
+    </message>
+    <message>
+        <source>DPI</source>
+        <translation>DPI</translation>
+    </message>
+    <message>
+        <source>DPI level colour</source>
+        <translation>Farbe der DPI-Stufe</translation>
+    </message>
+    <message>
+        <source>Battery level</source>
+        <translation>Akkustand</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>Wird geladen</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Resize the window</source>
+        <translation>Fenstergröße ändern</translation>
+    </message>
+    <message>
+        <source>Picture of the mouse, its six buttons numbered</source>
+        <translation>Bild der Maus mit ihren sechs nummerierten Tasten</translation>
+    </message>
+    <message>
+        <source>Picture of the VEL Strata Core, its buttons numbered</source>
+        <translation>Bild der VEL Strata Core mit nummerierten Tasten</translation>
+    </message>
+    <message>
+        <source>Picture of the VEL Strata 4K, its buttons numbered</source>
+        <translation>Bild der VEL Strata 4K mit nummerierten Tasten</translation>
+    </message>
+    <message>
+        <source>%p% charging</source>
+        <translation>%p% (lädt)</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>State : </source>
+        <translation>Status: </translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Effect : </source>
+        <translation>Effekt: </translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Statisch</translation>
+    </message>
+    <message>
+        <source>Breath</source>
+        <translation>Atmen</translation>
+    </message>
+    <message>
+        <source>Color : </source>
+        <translation>Farbe: </translation>
+    </message>
+    <message>
+        <source>DPI Level : </source>
+        <translation>DPI-Stufen: </translation>
+    </message>
+    <message>
+        <source>Key Settings</source>
+        <translation>Tastenbelegung</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Polling Rate :</source>
+        <translation>Abfragerate:</translation>
+    </message>
+    <message>
+        <source>Debounce Time : </source>
+        <translation>Entprellzeit: </translation>
+    </message>
+    <message>
+        <source>Lift Off : </source>
+        <translation>Lift-off: </translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Angle Snap : </source>
+        <translation>Winkelkorr.: </translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Motion Sync : </source>
+        <translation>Motion Sync: </translation>
+    </message>
+    <message>
+        <source>Battery : </source>
+        <translation>Akku: </translation>
+    </message>
+    <message>
+        <source>Reset progress</source>
+        <translation>Fortschritt des Zurücksetzens</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Unknown (%1)</source>
+        <translation>Unbekannt (%1)</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>No Device Found!</source>
+        <translation>Keine Maus gefunden!</translation>
+    </message>
+    <message>
+        <source>Resetting…</source>
+        <translation>Wird zurückgesetzt…</translation>
+    </message>
+    <message>
+        <source>Mouse disconnected</source>
+        <translation>Maus getrennt</translation>
+    </message>
+    <message>
+        <source>Mouse asleep or off</source>
+        <translation>Maus im Ruhezustand oder aus</translation>
+    </message>
+    <message>
+        <source>DPI btn Error</source>
+        <translation>Die DPI-Stufe konnte nicht gewechselt werden.</translation>
+    </message>
+    <message>
+        <source>DPI Trackbar Error</source>
+        <translation>Der DPI-Wert konnte nicht gesetzt werden.</translation>
+    </message>
+    <message>
+        <source>DPI Level Error</source>
+        <translation>Die Zahl der DPI-Stufen konnte nicht gesetzt werden.</translation>
+    </message>
+    <message>
+        <source>DPI Color Error</source>
+        <translation>Die Farbe der DPI-Stufe konnte nicht gesetzt werden.</translation>
+    </message>
+    <message>
+        <source>At Least One Left Key</source>
+        <translation>Mindestens eine Taste muss als linke Maustaste belegt bleiben.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Die Einstellung konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Are You Sure ? </source>
+        <translation>Die Maus wirklich auf Werkseinstellungen zurücksetzen?</translation>
+    </message>
+    <message>
+        <source>Reset OK</source>
+        <translation>Die Maus wurde auf Werkseinstellungen zurückgesetzt.</translation>
+    </message>
+    <message>
+        <source>Reset Error</source>
+        <translation>Das Zurücksetzen ist fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
+    <name>KeyMenu</name>
+    <message>
+        <source>Left Key</source>
+        <translation>Linke Taste</translation>
+    </message>
+    <message>
+        <source>Right Key</source>
+        <translation>Rechte Taste</translation>
+    </message>
+    <message>
+        <source>Middle Key</source>
+        <translation>Mittlere Taste</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Roll Up</source>
+        <translation>Nach oben scrollen</translation>
+    </message>
+    <message>
+        <source>Roll Down</source>
+        <translation>Nach unten scrollen</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>DPI+</source>
+        <translation>DPI+</translation>
+    </message>
+    <message>
+        <source>DPI-</source>
+        <translation>DPI-</translation>
+    </message>
+    <message>
+        <source>DPI Loop</source>
+        <translation>DPI-Zyklus</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Mediaplayer</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Wiedergabe/Pause</translation>
+    </message>
+    <message>
+        <source>Previous Song</source>
+        <translation>Vorheriger Titel</translation>
+    </message>
+    <message>
+        <source>Next Song</source>
+        <translation>Nächster Titel</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>Volume+</source>
+        <translation>Lauter</translation>
+    </message>
+    <message>
+        <source>Volume-</source>
+        <translation>Leiser</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <translation>Rechner</translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>Dateimanager</translation>
+    </message>
+    <message>
+        <source>Home Page</source>
+        <translation>Startseite</translation>
+    </message>
+    <message>
+        <source>Polling Rate+</source>
+        <translation>Abfragerate+</translation>
+    </message>
+    <message>
+        <source>Polling Rate-</source>
+        <translation>Abfragerate-</translation>
+    </message>
+    <message>
+        <source>Polling Rate Loop</source>
+        <translation>Abfragerate-Zyklus</translation>
+    </message>
+    <message>
+        <source>DPI</source>
+        <translation>DPI</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medien</translation>
+    </message>
+    <message>
+        <source>Polling Rate</source>
+        <translation>Abfragerate</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,338 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>FormZEP</name>
+    <message>
+        <source>DPI Level</source>
+        <translation>DPI 档位</translation>
+    </message>
+    <message>
+        <source>LED effect</source>
+        <translation>灯效</translation>
+    </message>
+    <message>
+        <source>Lift-off distance</source>
+        <translation>静默高度</translation>
+    </message>
+    <message>
+        <source>Mouse button %1</source>
+        <translation>鼠标按键 %1</translation>
+    </message>
+    <message>
+        <source>DPI</source>
+        <translation>DPI</translation>
+    </message>
+    <message>
+        <source>DPI level colour</source>
+        <translation>DPI 档位颜色</translation>
+    </message>
+    <message>
+        <source>Battery level</source>
+        <translation>电量</translation>
+    </message>
+    <message>
+        <source>Charging</source>
+        <translation>充电中</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Resize the window</source>
+        <translation>调整窗口大小</translation>
+    </message>
+    <message>
+        <source>Picture of the mouse, its six buttons numbered</source>
+        <translation>鼠标示意图，六个按键已编号</translation>
+    </message>
+    <message>
+        <source>Picture of the VEL Strata Core, its buttons numbered</source>
+        <translation>VEL Strata Core 示意图，按键已编号</translation>
+    </message>
+    <message>
+        <source>Picture of the VEL Strata 4K, its buttons numbered</source>
+        <translation>VEL Strata 4K 示意图，按键已编号</translation>
+    </message>
+    <message>
+        <source>%p% charging</source>
+        <translation>%p% 充电中</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>灯光</translation>
+    </message>
+    <message>
+        <source>State : </source>
+        <translation>状态：</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Effect : </source>
+        <translation>效果：</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>常亮</translation>
+    </message>
+    <message>
+        <source>Breath</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>Color : </source>
+        <translation>颜色：</translation>
+    </message>
+    <message>
+        <source>DPI Level : </source>
+        <translation>DPI 档位：</translation>
+    </message>
+    <message>
+        <source>Key Settings</source>
+        <translation>按键设置</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>参数设置</translation>
+    </message>
+    <message>
+        <source>Polling Rate :</source>
+        <translation>回报率：</translation>
+    </message>
+    <message>
+        <source>Debounce Time : </source>
+        <translation>按键消抖：</translation>
+    </message>
+    <message>
+        <source>Lift Off : </source>
+        <translation>静默高度：</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Angle Snap : </source>
+        <translation>直线修正：</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <translation>已关闭</translation>
+    </message>
+    <message>
+        <source>Motion Sync : </source>
+        <translation>运动同步：</translation>
+    </message>
+    <message>
+        <source>Battery : </source>
+        <translation>电量：</translation>
+    </message>
+    <message>
+        <source>Reset progress</source>
+        <translation>恢复出厂设置进度</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>恢复出厂</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Unknown (%1)</source>
+        <translation>未知（%1）</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <translation>已开启</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>No Device Found!</source>
+        <translation>未找到设备！</translation>
+    </message>
+    <message>
+        <source>Resetting…</source>
+        <translation>正在恢复出厂设置…</translation>
+    </message>
+    <message>
+        <source>Mouse disconnected</source>
+        <translation>鼠标已断开连接</translation>
+    </message>
+    <message>
+        <source>Mouse asleep or off</source>
+        <translation>鼠标已休眠或关闭</translation>
+    </message>
+    <message>
+        <source>DPI btn Error</source>
+        <translation>切换 DPI 档位失败</translation>
+    </message>
+    <message>
+        <source>DPI Trackbar Error</source>
+        <translation>设置 DPI 失败</translation>
+    </message>
+    <message>
+        <source>DPI Level Error</source>
+        <translation>设置 DPI 档位数失败</translation>
+    </message>
+    <message>
+        <source>DPI Color Error</source>
+        <translation>设置 DPI 颜色失败</translation>
+    </message>
+    <message>
+        <source>At Least One Left Key</source>
+        <translation>至少需要保留一个左键</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>设置失败</translation>
+    </message>
+    <message>
+        <source>Are You Sure ? </source>
+        <translation>确定要恢复出厂设置吗？</translation>
+    </message>
+    <message>
+        <source>Reset OK</source>
+        <translation>已恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>Reset Error</source>
+        <translation>恢复出厂设置失败</translation>
+    </message>
+</context>
+<context>
+    <name>KeyMenu</name>
+    <message>
+        <source>Left Key</source>
+        <translation>左键</translation>
+    </message>
+    <message>
+        <source>Right Key</source>
+        <translation>右键</translation>
+    </message>
+    <message>
+        <source>Middle Key</source>
+        <translation>中键</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>后退</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>前进</translation>
+    </message>
+    <message>
+        <source>Roll Up</source>
+        <translation>向上滚动</translation>
+    </message>
+    <message>
+        <source>Roll Down</source>
+        <translation>向下滚动</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>禁用</translation>
+    </message>
+    <message>
+        <source>DPI+</source>
+        <translation>DPI+</translation>
+    </message>
+    <message>
+        <source>DPI-</source>
+        <translation>DPI-</translation>
+    </message>
+    <message>
+        <source>DPI Loop</source>
+        <translation>DPI 循环</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>播放器</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>播放/暂停</translation>
+    </message>
+    <message>
+        <source>Previous Song</source>
+        <translation>上一曲</translation>
+    </message>
+    <message>
+        <source>Next Song</source>
+        <translation>下一曲</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>Volume+</source>
+        <translation>音量+</translation>
+    </message>
+    <message>
+        <source>Volume-</source>
+        <translation>音量-</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>邮件</translation>
+    </message>
+    <message>
+        <source>Calculator</source>
+        <translation>计算器</translation>
+    </message>
+    <message>
+        <source>Explorer</source>
+        <translation>资源管理器</translation>
+    </message>
+    <message>
+        <source>Home Page</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>Polling Rate+</source>
+        <translation>回报率+</translation>
+    </message>
+    <message>
+        <source>Polling Rate-</source>
+        <translation>回报率-</translation>
+    </message>
+    <message>
+        <source>Polling Rate Loop</source>
+        <translation>回报率循环</translation>
+    </message>
+    <message>
+        <source>DPI</source>
+        <translation>DPI</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>多媒体</translation>
+    </message>
+    <message>
+        <source>Polling Rate</source>
+        <translation>回报率</translation>
+    </message>
+</context>
+</TS>
