@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <utility>
 
 #include "exit_status.h"
+#include "torvale_version.h"
 #include "zep_terms.h"
 
 namespace {
@@ -35,14 +37,22 @@ Functions: )";
 // CLI11 reports an unknown command only as a missing one; name it instead.
 void check_command_names(const CLI::App& app, const std::vector<std::string>& args) {
     const CLI::App* level = &app;
+    bool device_path = false;
     for (const std::string& arg : args) {
+        // --device and its value may come first.
+        if (std::exchange(device_path, false)) continue;
+        if (arg == "--device") {
+            device_path = true;
+            continue;
+        }
+        if (arg.starts_with("--device=")) continue;
         if (arg.starts_with("-")) return;
         const auto commands = level->get_subcommands([](const CLI::App*) { return true; });
         if (commands.empty()) return;
         const CLI::App* next = nullptr;
         std::string known;
         for (const CLI::App* command : commands) {
-            if (command->get_name() == arg) next = command;
+            if (command->check_name(arg)) next = command;
             known += (known.empty() ? "" : ", ") + command->get_name();
         }
         if (next == nullptr) bad_input("unknown command \"" + arg + "\"; the commands are " + known);
@@ -69,14 +79,26 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
     // "/name" as an option, and a profile path starting with "/" with it.
     // Set before the subcommands, which take it over.
     app.allow_windows_style_options(false);
+    // Command names and options as keywords: any case. Set before the
+    // subcommands, which take it over.
+    app.ignore_case();
+    // --device after the command too.
+    app.fallthrough();
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("torvalectl ") + TORVALE_VERSION);
+    app.add_option("--device", io.device,
+                   "The mouse to use, by its path or product id as list shows them; without it the first found")
+        ->type_name("PATH|PRODUCT_ID");
     app.footer(
         "Exit status: 0 done, 1 no supported mouse, 2 bad usage or input, 3 the mouse refused a write\n"
         "or did not answer, 4 a supported mouse is present but cannot be opened.");
     parsed_command parsed;
 
+    CLI::App* listing = app.add_subcommand("list", "Every supported mouse attached: model, link, product id, path");
     CLI::App* info =
         app.add_subcommand("info", "Model, cable or receiver, product id, battery and connection state");
+    CLI::App* battery = app.add_subcommand("battery", "The battery's charge, and whether it is charging");
+    battery->add_flag("--json", parsed.as_json, "As {\"percent\": 62, \"charging\": true}");
     CLI::App* get = app.add_subcommand("get", "Every setting, or one, as a person reads it");
     get->add_option("setting", parsed.setting, "One setting (as set takes it)");
     get->add_flag("--json", parsed.as_json, "Print the profile document instead");
@@ -118,7 +140,9 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
     }
 
     try {
+        if (*listing) command_list(io);
         if (*info) command_info(io);
+        if (*battery) command_battery(io, parsed.as_json);
         if (*get) command_get(io, parsed.setting, parsed.as_json);
         if (*set) command_set(io, parsed.setting, parsed.values);
         if (*reset) command_reset(io, parsed.yes);

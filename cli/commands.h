@@ -19,12 +19,15 @@ struct cli_io {
     std::function<void(int milliseconds)> wait;  // the waits for the mouse after a reset
     // Microseconds on a clock that never goes back, which those waits are measured on.
     std::function<std::int64_t()> clock = zep_platform::monotonic_microseconds;
+    std::string device{};  // --device: a path or product id; empty: the first found
 };
 
 // The settings `get` and `set` know, in the order `get` prints them.
 const std::vector<std::string>& setting_names();
 
+void command_list(cli_io& io);
 void command_info(cli_io& io);
+void command_battery(cli_io& io, bool as_json);
 void command_get(cli_io& io, const std::string& setting, bool as_json);
 void command_set(cli_io& io, const std::string& setting, const std::vector<std::string>& values);
 void command_reset(cli_io& io, bool confirmed);

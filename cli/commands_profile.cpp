@@ -28,13 +28,13 @@ std::string profile_text(cli_io& io, const std::string& file) {
 }  // namespace
 
 void command_export(cli_io& io) {
-    const mouse_session mouse;
+    const mouse_session mouse(io.device);
     io.out << profile_of(mouse.read_all(), mouse.model()).dump(2) << '\n';
 }
 
 void command_import(cli_io& io, const std::string& file, bool any_model) {
     const std::string text = profile_text(io, file);
-    const mouse_session mouse;
+    const mouse_session mouse(io.device);
     const profile_request request = parse_profile(text, mouse.model(), any_model);
     const mouse_settings wanted = apply_profile(request, mouse.read_all());
 

@@ -260,7 +260,7 @@ const std::vector<std::string>& setting_names() {
 void command_get(cli_io& io, const std::string& setting, bool as_json) {
     if (!setting.empty() && as_json) bad_input("get: --json prints every setting; leave out the setting");
     const setting_command* one = setting.empty() ? nullptr : &command_named(setting);
-    const mouse_session mouse;
+    const mouse_session mouse(io.device);
     const mouse_settings settings = mouse.read_all();
     if (as_json) {
         io.out << profile_of(settings, mouse.model()).dump(2) << '\n';
@@ -286,7 +286,7 @@ void command_get(cli_io& io, const std::string& setting, bool as_json) {
     }
 }
 
-void command_set(cli_io& /*io*/, const std::string& setting, const std::vector<std::string>& values) {
+void command_set(cli_io& io, const std::string& setting, const std::vector<std::string>& values) {
     const setting_command& command = command_named(setting);
     if (values.size() < command.fewest_values || values.size() > command.most_values) {
         const std::string wanted =
@@ -298,7 +298,7 @@ void command_set(cli_io& /*io*/, const std::string& setting, const std::vector<s
     }
     command.check(values);
 
-    const mouse_session mouse;
+    const mouse_session mouse(io.device);
     const mouse_settings now = mouse.read_all();
     mouse_settings wanted = now;
     command.change(values, mouse.model(), wanted);

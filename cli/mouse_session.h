@@ -24,8 +24,11 @@ struct mouse_settings {
 
 class mouse_session {
 public:
-    // Finds and opens the mouse; raises exit_status::no_mouse or cannot_open.
-    mouse_session();
+    // Finds and opens the mouse: the one `device` names (its path as `list`
+    // shows it, or its product id in hexadecimal), or without it the first
+    // found. Raises exit_status::no_mouse, cannot_open, or bad_input for a
+    // product id no supported mouse has.
+    explicit mouse_session(std::string device = {});
     ~mouse_session();
     mouse_session(const mouse_session&) = delete;
     mouse_session& operator=(const mouse_session&) = delete;
@@ -50,9 +53,14 @@ public:
     void write_dpi(const struct_zep_dpi_color& dpi) const;
     void write_keys(const struct_zep_keymap& keys) const;
 
+    // Raises exit_status::mouse_failed: that the receiver's mouse is asleep
+    // or off when its receiver says so, else the message.
+    [[noreturn]] void failed(const std::string& message) const;
+
 private:
     void open();
 
+    std::string device_;
     int model_ = 0;
     bool wireless_ = false;
     std::uint16_t product_id_ = 0;

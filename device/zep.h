@@ -141,6 +141,20 @@ bool zep_device_present();
 // none is open.
 bool zep_get_device_path(std::string* path);
 
+// One supported mouse in the device list: what discovery would open for it.
+struct struct_zep_found_mouse {
+    std::uint16_t product_id;
+    int model;          // index into ZEP_MODELS
+    bool wireless;      // through its receiver
+    std::string path;   // of its command interface
+};
+
+// Every supported mouse attached, in the order discovery tries them.
+std::vector<struct_zep_found_mouse> zep_list_mice();
+// Discovery of that one mouse, as zep_init does it for the first one found;
+// status -1 when it is no longer listed or cannot be opened.
+std::unique_ptr<struct_zep_init> zep_init_mouse(const struct_zep_found_mouse& mouse);
+
 // What the last zep_init found when it saw a supported mouse but could not
 // open its command interface.
 struct struct_zep_discovery_failure {

@@ -2,6 +2,7 @@
 #include "zep.h"
 #include "zep_bytes.h"
 #include "zep_exchange.h"
+#include "zep_terms.h"
 
 namespace {
 
@@ -10,15 +11,6 @@ constexpr std::size_t LED_EFFECT = 6;
 constexpr std::size_t BATTERY_CHARGING = 5;
 constexpr std::size_t BATTERY_RAW_LEVEL = 6;
 constexpr std::size_t CONNECT_STATE = 5;
-
-// The raw scale bends at 65, which is half charge: 0 to 65 cover 0 to 50 per
-// cent, 66 to 100 the rest. Raw levels above 100 are not limited.
-constexpr std::int32_t RAW_HALF_CHARGE = 65;
-constexpr std::int32_t battery_percent(std::int32_t raw) {
-    if (raw > RAW_HALF_CHARGE) return (raw - RAW_HALF_CHARGE) * 50 / 35 + 50;
-    return raw * 50 / RAW_HALF_CHARGE;
-}
-static_assert(battery_percent(65) == 50 && battery_percent(100) == 100);
 
 }  // namespace
 
@@ -38,7 +30,7 @@ bool zep_set_get_led(bool is_get, struct_zep_led* data) {
 bool zep_get_battery(struct_zep_battery* data) {
     return zep_wire::read_only(ZEP_BATTERY_CMD, [data](const zep_report& answer) {
         data->charging = zep_wire::get_u8(answer, BATTERY_CHARGING);
-        data->level = battery_percent(zep_wire::get_u8(answer, BATTERY_RAW_LEVEL));
+        data->level = zep_battery_percent(zep_wire::get_u8(answer, BATTERY_RAW_LEVEL));
     });
 }
 

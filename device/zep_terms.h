@@ -159,6 +159,30 @@ inline constexpr std::array<std::size_t, ZEP_KEY_SLOTS> ZEP_SLOT_OF_KEY_BUTTON{0
 // five-button model, whose fourth button is hidden); nothing for another row.
 std::optional<std::size_t> zep_key_slot_of_row(int row, int model);
 
+// ---- Battery --------------------------------------------------------------------
+
+// The raw scale bends at 65, which is half charge: 0 to 65 cover 0 to 50 per
+// cent, 66 to 100 the rest. Raw levels above 100 are not limited.
+inline constexpr std::int32_t ZEP_BATTERY_RAW_HALF = 65;
+inline constexpr std::int32_t ZEP_BATTERY_FULL = 100;
+
+constexpr std::int32_t zep_battery_percent(std::int32_t raw) {
+    if (raw > ZEP_BATTERY_RAW_HALF) return (raw - ZEP_BATTERY_RAW_HALF) * 50 / 35 + 50;
+    return raw * 50 / ZEP_BATTERY_RAW_HALF;
+}
+
+// The raw level behind a level above 100 per cent. Above half charge each raw
+// step is more than one per cent, so no two raw levels give the same level.
+constexpr std::optional<std::int32_t> zep_battery_raw_above_full(std::int32_t level) {
+    for (std::int32_t raw = ZEP_BATTERY_FULL + 1; raw <= 255; ++raw)
+        if (zep_battery_percent(raw) == level) return raw;
+    return std::nullopt;
+}
+
+static_assert(zep_battery_percent(65) == 50 && zep_battery_percent(100) == 100);
+static_assert(zep_battery_percent(200) == 242 && zep_battery_raw_above_full(242) == 200);
+static_assert(zep_battery_raw_above_full(zep_battery_percent(255)) == 255);
+
 // ---- Colours --------------------------------------------------------------------
 
 // A level's colour as #RRGGBB; the alpha byte the mouse does not keep is left out.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The installed form of torvalectl: the real program with the virtual mouse
-# preloaded in place of hidapi. Checks the exit statuses and a backup that
-# restores through a pipe. Usage: run-torvalectl.sh TORVALECTL VIRTUAL_MOUSE_LIBRARY
+# preloaded in place of hidapi. Checks the exit statuses, a backup that
+# restores through a pipe, and two mice attached at once.
+# Usage: run-torvalectl.sh TORVALECTL VIRTUAL_MOUSE_LIBRARY VERSION
 set -uo pipefail
 program=$1
 library=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
@@ -23,8 +25,23 @@ expect() {  # expect STATUS DESCRIPTION -- COMMAND...
     fi
 }
 
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
 mouse() {
     env LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6107 VIRTUAL_MOUSE_LOG="$work/log" "$program" "$@"
+}
+
+# A receiver plugged first and a cable mouse, which discovery tries first.
+two_mice() {
+    env LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6107,6204 VIRTUAL_MOUSE_LOG="$work/log" "$program" "$@"
+}
+
+# The devices that the log shows requests sent to.
+requests_went_to() {
+    awk '$1 == "send" { print $2 }' "$work/log" | sort -u | tr '\n' ' '
 }
 
 expect 0 "help" -- "$program" --help
@@ -45,6 +62,26 @@ if awk '$1 == "send" && $7 ~ /^[0-7]/ { found = 1 } END { exit !found }' "$work/
     echo "FAIL: a refused value reached the mouse"
     failures=$((failures + 1))
 fi
+
+expect 0 "version" -- "$program" --version
+[ "$(cat "$work/out")" = "torvalectl $version" ] || fail "--version says: $(cat "$work/out")"
+
+expect 0 "list" -- two_mice list
+[ "$(cut -f1-3 "$work/out")" = "$(printf 'VEL Strata Core\tcable\t6204\nZEP Vanta 4K Wireless\treceiver\t6107')" ] ||
+    fail "list says: $(cat "$work/out")"
+receiver_path=$(awk -F'\t' '$3 == "6107" { print $4 }' "$work/out")
+[ -n "$receiver_path" ] || fail "list names no path for the receiver"
+: >"$work/log"
+expect 0 "info by path" -- two_mice --device "$receiver_path" info
+grep -q '^connection: receiver$' "$work/out" || fail "--device PATH did not reach the receiver: $(cat "$work/out")"
+[ "$(requests_went_to)" = "7F3A:6107 " ] || fail "info by path went to: $(requests_went_to)"
+: >"$work/log"
+expect 0 "set by product id, after the command" -- two_mice set polling 500 --device 6107
+[ "$(requests_went_to)" = "7F3A:6107 " ] || fail "set --device 6107 went to: $(requests_went_to)"
+: >"$work/log"
+expect 0 "the first found without --device" -- two_mice info
+grep -q '^model: VEL Strata Core$' "$work/out" || fail "without --device: $(cat "$work/out")"
+[ "$(requests_went_to)" = "7F3A:6204 " ] || fail "info without --device went to: $(requests_went_to)"
 
 [ "$failures" -eq 0 ] && echo "torvalectl: all checks passed"
 exit $((failures > 0))

@@ -271,6 +271,55 @@ TEST_P(InterfaceChoice, NoCommandInterfaceListedOpensNothing) {
     EXPECT_EQ(device_behind_handle(), receiver);
 }
 
+// Every supported mouse attached, in probe order, each by the path of the
+// interface discovery would open; nothing is opened to list them.
+TEST_P(InterfaceChoice, ListNamesEveryMouseInProbeOrder) {
+    const virtual_mouse::DeviceId receiver = plug(0x6107, GetParam());
+    const virtual_mouse::DeviceId first_cable = plug(0x6108, GetParam());
+    virtual_mouse::plug(0x046D, 0x6108);  // another vendor's, same product id
+    const virtual_mouse::DeviceId second_cable = plug(0x6108, GetParam());
+    const virtual_mouse::DeviceId strata = plug(0x6204, GetParam());
+
+    const std::vector<struct_zep_found_mouse> mice = zep_list_mice();
+    ASSERT_EQ(mice.size(), 4u);
+    const std::vector<std::pair<virtual_mouse::DeviceId, ProbeRow>> expected{
+        {first_cable, {0x6108, 1, false}},
+        {second_cable, {0x6108, 1, false}},
+        {strata, {0x6204, 3, false}},
+        {receiver, {0x6107, 1, true}},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [device, row] = expected[i];
+        EXPECT_EQ(mice[i].product_id, row.product_id) << i;
+        EXPECT_EQ(mice[i].model, row.model) << i;
+        EXPECT_EQ(mice[i].wireless, row.wireless) << i;
+        EXPECT_EQ(mice[i].path, virtual_mouse::path_of(device, 2)) << i;
+    }
+    EXPECT_EQ(virtual_mouse::counters().opens, 0);
+    EXPECT_EQ(virtual_mouse::counters().lists_outstanding, 0);
+    EXPECT_EQ(zep_Handle, nullptr);
+}
+
+// The mouse chosen from the list is opened, not the first one found.
+TEST_P(InterfaceChoice, InitMouseOpensTheChosenOne) {
+    plug(0x6204, GetParam());
+    plug(0x6107, GetParam());
+    const virtual_mouse::DeviceId second = plug(0x6107, GetParam());
+    const std::vector<struct_zep_found_mouse> mice = zep_list_mice();
+    ASSERT_EQ(mice.size(), 3u);
+
+    const auto found = zep_init_mouse(mice[2]);
+    expect_record(*found, 1, 1, 0);
+    EXPECT_TRUE(is_wireless);
+    EXPECT_EQ(virtual_mouse::counters().opens, 1);
+    EXPECT_EQ(virtual_mouse::counters().lists_outstanding, 0);
+    std::uint16_t product_id = 0;
+    ASSERT_TRUE(zep_get_product_id(&product_id));
+    EXPECT_EQ(product_id, 0x6107);
+    EXPECT_TRUE(zep_device_present());
+    EXPECT_EQ(device_behind_handle(), second);
+}
+
 INSTANTIATE_TEST_SUITE_P(PathStyles, InterfaceChoice,
                          ::testing::Values(PathStyle::hidraw, PathStyle::marked,
                                            PathStyle::marked_unnumbered),
@@ -289,6 +338,34 @@ TEST_F(Discovery, MarkedEntryWinsOverAnEarlierInterfaceTwo) {
     expect_record(*found, 1, 0, 0);
     EXPECT_EQ(virtual_mouse::counters().opens, 1);
     EXPECT_EQ(device_behind_handle(), marked);
+}
+
+// Gone, or not openable, since it was listed: no handle changes, and a
+// refused open is described as zep_init describes it.
+TEST_F(Discovery, InitMouseOfAMouseGoneOrRefused) {
+    const virtual_mouse::DeviceId cable = plug(0x6104);
+    const virtual_mouse::DeviceId receiver = plug(0x6203);
+    const std::vector<struct_zep_found_mouse> mice = zep_list_mice();
+    ASSERT_EQ(mice.size(), 2u);
+    ASSERT_EQ(zep_init_mouse(mice[0])->status, 0);
+    hid_device* open = zep_Handle;
+
+    virtual_mouse::unplug(receiver);
+    expect_record(*zep_init_mouse(mice[1]), -1, 0, -1);
+    EXPECT_EQ(zep_Handle, open);
+    struct_zep_discovery_failure failure{};
+    EXPECT_FALSE(zep_get_discovery_failure(&failure));
+
+    virtual_mouse::replug(receiver);
+    virtual_mouse::faults(receiver).open_denied = true;
+    expect_record(*zep_init_mouse(mice[1]), 3, 1, -1);
+    EXPECT_EQ(zep_Handle, open);
+    ASSERT_TRUE(zep_get_discovery_failure(&failure));
+    EXPECT_EQ(failure.product_id, 0x6203);
+    EXPECT_TRUE(failure.permission_denied);
+    EXPECT_EQ(virtual_mouse::counters().lists_outstanding, 0);
+    is_wireless = false;
+    EXPECT_EQ(device_behind_handle(), cable);
 }
 
 TEST_F(Discovery, SecondInitReturnsANewRecordAndClosesTheReplacedHandle) {
