@@ -23,7 +23,9 @@ std::string unknown_term(std::int32_t value) {
 }
 
 std::optional<std::int32_t> unknown_value(std::string_view text) {
-    if (!text.starts_with(unknown_prefix) || !text.ends_with(")")) return std::nullopt;
+    if (text.size() < unknown_prefix.size() || !zep_same_word(text.substr(0, unknown_prefix.size()), unknown_prefix) ||
+        !text.ends_with(")"))
+        return std::nullopt;
     text.remove_prefix(unknown_prefix.size());
     text.remove_suffix(1);
     const auto value = whole_number(text);
@@ -32,8 +34,8 @@ std::optional<std::int32_t> unknown_value(std::string_view text) {
 }
 
 std::optional<bool> switch_value(std::string_view text) {
-    if (text == "on" || text == "true") return true;
-    if (text == "off" || text == "false") return false;
+    if (zep_same_word(text, "on") || zep_same_word(text, "true")) return true;
+    if (zep_same_word(text, "off") || zep_same_word(text, "false")) return false;
     return std::nullopt;
 }
 
@@ -42,8 +44,8 @@ std::string_view switch_term(bool on) {
 }
 
 std::optional<std::int32_t> lift_off_value(std::string_view text) {
-    if (text == "low") return 1;
-    if (text == "high") return 2;
+    if (zep_same_word(text, "low")) return 1;
+    if (zep_same_word(text, "high")) return 2;
     return std::nullopt;
 }
 
@@ -54,8 +56,8 @@ std::string lift_off_term(std::int32_t value) {
 }
 
 std::optional<std::int32_t> led_effect_value(std::string_view text) {
-    if (text == "static") return 1;
-    if (text == "breath") return 2;
+    if (zep_same_word(text, "static")) return 1;
+    if (zep_same_word(text, "breath")) return 2;
     return std::nullopt;
 }
 

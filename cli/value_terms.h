@@ -14,7 +14,7 @@ std::string unknown_term(std::int32_t value);
 // "Unknown (N)" with N from 0 to 255, the values one byte of the mouse can hold.
 std::optional<std::int32_t> unknown_value(std::string_view text);
 
-// on and off; true and false are taken too.
+// on and off; true and false are taken too. In any case, as every word below.
 std::optional<bool> switch_value(std::string_view text);
 std::string_view switch_term(bool on);
 

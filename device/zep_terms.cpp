@@ -16,11 +16,11 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
+}  // namespace
+
+bool zep_same_word(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return upper(x) == upper(y); });
 }
-
-}  // namespace
 
 bool zep_polling_offered(std::int32_t value, int model) {
     const std::vector<std::int32_t> offered = zep_polling_values(model);
@@ -67,7 +67,7 @@ std::optional<std::string_view> zep_key_function_text(std::int32_t value) {
 
 std::optional<std::int32_t> zep_key_function_of_text(std::string_view text) {
     for (const zep_key_function& function : ZEP_KEY_FUNCTIONS)
-        if (same_ignoring_case(function.text, text)) return function.value;
+        if (zep_same_word(function.text, text)) return function.value;
     return std::nullopt;
 }
 

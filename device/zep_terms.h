@@ -16,6 +16,9 @@
 #include "zep.h"
 #include "zep_models.h"
 
+// Words people type are taken in any case: ASCII letters match either case.
+bool zep_same_word(std::string_view a, std::string_view b);
+
 // ---- Polling rate -------------------------------------------------------------
 
 // How many times n must be halved to reach 1: the integer part of log2 n for

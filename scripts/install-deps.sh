@@ -20,6 +20,7 @@ packages=(
     valgrind            # the memory check of the real program
     qt6-l10n-tools qt6-tools-dev   # lupdate and lrelease for the window's catalogues
     qt6-translations-l10n          # Qt's own texts (standard dialogs) in the session's language
+    tmux                # torvalectl's completion, typed with Tab into an interactive bash
 )
 if [ "${1:-}" = windows ]; then
     # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since

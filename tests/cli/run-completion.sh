@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# torvalectl's bash completion in a real bash: first its replies, word by
+# word, and what the shell then makes of the line; then typed with Tab into
+# an interactive bash under tmux, as a user would.
+# Usage: run-completion.sh COMPLETION_FILE
+set -uo pipefail
+completion=$1
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# shellcheck source=/dev/null
+source "$completion"
+
+# Completes the last of the words; COMPREPLY holds the replies.
+complete_words() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _torvalectl torvalectl "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]:-}"
+}
+
+# expect_replies "REPLY|REPLY|" WORD...   the replies, each followed by |
+expect_replies() {
+    local expected=$1
+    shift
+    complete_words "$@"
+    local got=""
+    [ ${#COMPREPLY[@]} -gt 0 ] && got=$(printf '%s|' "${COMPREPLY[@]}")
+    [ "$got" = "$expected" ] || fail "completing \"$*\": got '$got', expected '$expected'"
+}
+
+expect_replies 'list|' torvalectl li
+expect_replies 'battery|' torvalectl bat
+expect_replies '--device|' torvalectl --dev
+expect_replies '--version|' torvalectl --v
+expect_replies 'battery|' torvalectl --device 6107 bat
+expect_replies '--json|' torvalectl battery --j
+expect_replies 'led|led-effect|levels|level|' torvalectl set le
+expect_replies 'high|' torvalectl set lift-off h
+expect_replies 'Middle\ Key|' torvalectl set button 3 Mid
+expect_replies 'Middle\ Key|' torvalectl set button 3 mid
+expect_replies 'Middle\ Key|' torvalectl SET BUTTON 3 MIDDLE
+expect_replies 'Polling\ Rate+|Polling\ Rate-|Polling\ Rate\ Loop|' torvalectl set button 3 Polling
+expect_replies 'Polling\ Rate\ Loop|' torvalectl set button 3 'Polling\ Rate\ L'
+# Inside a quote the user opened, the value goes in as it is.
+expect_replies 'Polling Rate Loop|' torvalectl set button 3 '"Polling Rate L'
+expect_replies 'Home Page|' torvalectl set button 3 "'home"
+# Unquoted, "Polling Rate L" is three words: nothing completes the third.
+expect_replies '' torvalectl set button 3 Polling Rate L
+expect_replies '' torvalectl set polling 1000 5
+expect_replies '1|2|3|4|5|6|' torvalectl get button ''
+expect_replies '' torvalectl get polling ''
+
+# Every function, completed from its first letters, reaches the command as
+# one word, exactly its menu text.
+functions=("Left Key" "Right Key" "Middle Key" "Backward" "Forward" "Roll Up" "Roll Down" "Disable" "DPI+"
+    "DPI-" "DPI Loop" "Player" "Play/Pause" "Previous Song" "Next Song" "Stop" "Mute" "Volume+" "Volume-"
+    "Mail" "Calculator" "Explorer" "Home Page" "Polling Rate+" "Polling Rate-" "Polling Rate Loop")
+for function in "${functions[@]}"; do
+    complete_words torvalectl set button 4 "$(printf '%q' "$function")"
+    if [ ${#COMPREPLY[@]} -ne 1 ]; then
+        fail "\"$function\" completes to ${#COMPREPLY[@]} replies"
+        continue
+    fi
+    eval "set -- torvalectl set button 4 ${COMPREPLY[0]}"
+    [ $# -eq 5 ] && [ "$5" = "$function" ] || fail "\"$function\" completed reaches the command as: $*"
+done
+
+# File names with spaces are one reply each.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+touch "$work/my profile.json" "$work/my other.json"
+complete_words torvalectl import "$work/my"
+[ "$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' '|')" = "$work/my other.json|$work/my profile.json|" ] ||
+    fail "file names: $(printf '%s|' "${COMPREPLY[@]}")"
+
+# Typed into an interactive bash, with Tab.
+if ! command -v tmux >/dev/null; then
+    fail "tmux is missing: scripts/install-deps.sh installs it"
+else
+    session=torvalectl-completion-$$
+    socket=$work/tmux
+    cat >"$work/bashrc" <<EOF
+PS1='$ '
+source '$completion'
+cd '$work'
+EOF
+    tmux -S "$socket" new-session -d -s "$session" -x 200 -y 20 bash --noprofile --rcfile "$work/bashrc" ||
+        fail "tmux could not start bash"
+    trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+    # type KEYS... then waits until the prompt line reads the expected text.
+    typed_line() {
+        tmux -S "$socket" send-keys -t "$session" C-u
+        tmux -S "$socket" send-keys -t "$session" -l "$1"
+        # The X shows where the cursor was left: after the space that ends a
+        # completed word.
+        tmux -S "$socket" send-keys -t "$session" Tab X
+        local expected=$2 line=""
+        for _ in $(seq 100); do
+            line=$(tmux -S "$socket" capture-pane -p -t "$session" | grep '^\$ ' | tail -n 1)
+            [ "$line" = "\$ $expected" ] && return 0
+            tmux -S "$socket" has-session -t "$session" 2>/dev/null || break
+            sleep 0.05
+        done
+        fail "Tab after \"$1\": the line reads \"$line\", expected \"\$ $expected\""
+    }
+
+    typed_line 'torvalectl set button 4 Midd' 'torvalectl set button 4 Middle\ Key X'
+    typed_line 'torvalectl set button 4 "Polling Rate L' 'torvalectl set button 4 "Polling Rate Loop" X'
+    typed_line 'torvalectl set button 4 Polling Rate L' 'torvalectl set button 4 Polling Rate LX'
+    typed_line 'torvalectl import my\ pr' 'torvalectl import my\ profile.json X'
+    typed_line 'torvalectl set lift-off HI' 'torvalectl set lift-off high X'
+fi
+
+[ "$failures" -eq 0 ] && echo "completion: all checks passed"
+exit $((failures > 0))
