@@ -75,7 +75,7 @@ void mouse_session::open() {
         struct_zep_discovery_failure failure{};
         if (zep_get_discovery_failure(&failure))
             throw cli_error(exit_status::cannot_open, zep_describe_discovery_failure(failure));
-        throw cli_error(exit_status::no_mouse, "no supported mouse found (\"No Device Found!\")");
+        throw cli_error(exit_status::no_mouse, "No Device Found!");
     }
     model_ = found->model;
     wireless_ = found->wireless != 0;
