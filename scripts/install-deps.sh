@@ -15,6 +15,7 @@ packages=(
     xvfb xauth xdotool python3 python3-xlib
     fonts-dejavu-core   # the circled button numbers and the lightning sign
     fonts-liberation    # a serif narrow enough for the model names
+    fonts-wqy-microhei  # the Chinese texts
     desktop-file-utils appstream lintian dpkg-dev fakeroot file   # the Debian package and its checks
     libcli11-dev nlohmann-json3-dev  # torvalectl: its arguments and its profiles
     valgrind            # the memory check of the real program

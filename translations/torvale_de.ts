@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>Low</source>
-        <translation>Niedrig</translation>
+        <translation>Gering</translation>
     </message>
     <message>
         <source>High</source>

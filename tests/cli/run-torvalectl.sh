@@ -83,5 +83,29 @@ expect 0 "the first found without --device" -- two_mice info
 grep -q '^model: VEL Strata Core$' "$work/out" || fail "without --device: $(cat "$work/out")"
 [ "$(requests_went_to)" = "7F3A:6204 " ] || fail "info without --device went to: $(requests_went_to)"
 
+# Scripts read what torvalectl prints: the same English words, on both
+# streams, whatever the session's language.
+english_in_every_language() {  # DESCRIPTION -- ARGUMENTS...
+    local what=$1
+    shift 2
+    env LANG=C LC_ALL=C LANGUAGE= LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6107 "$program" "$@" \
+        >"$work/english.out" 2>"$work/english.err"
+    for session in de_DE.UTF-8:de zh_CN.UTF-8:zh_CN:zh; do
+        env LANG="${session%%:*}" LC_ALL="${session%%:*}" LANGUAGE="${session#*:}" LD_PRELOAD="$library" \
+            VIRTUAL_MOUSE_DEVICES=6107 "$program" "$@" >"$work/session.out" 2>"$work/session.err"
+        if ! cmp -s "$work/english.out" "$work/session.out" || ! cmp -s "$work/english.err" "$work/session.err"; then
+            fail "$what: torvalectl speaks otherwise in ${session%%:*}"
+            diff "$work/english.out" "$work/session.out"
+            diff "$work/english.err" "$work/session.err"
+        fi
+    done
+    [ -s "$work/english.out" ] || [ -s "$work/english.err" ] || fail "$what: torvalectl printed nothing to compare"
+}
+english_in_every_language "help" -- --help
+english_in_every_language "info" -- info
+english_in_every_language "unknown command" -- frobnicate
+english_in_every_language "value out of range" -- set dpi 30000
+english_in_every_language "unknown function" -- set button 1 "Linke Taste"
+
 [ "$failures" -eq 0 ] && echo "torvalectl: all checks passed"
 exit $((failures > 0))

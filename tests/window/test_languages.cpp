@@ -138,10 +138,14 @@ private slots:
     void dialogs_speak_the_language();
     void nothing_is_cut_off_or_overlaps_data();
     void nothing_is_cut_off_or_overlaps();
+    void every_text_is_drawn_with_real_glyphs_data();
+    void every_text_is_drawn_with_real_glyphs();
     void every_function_fits_a_key_button_data();
     void every_function_fits_a_key_button();
     void menu_entries_fit_data();
     void menu_entries_fit();
+    void screenshot_data();
+    void screenshot();
 
 private:
     void open_window(const Mouse& mouse);
@@ -319,6 +323,27 @@ void LanguagesTest::nothing_is_cut_off_or_overlaps() {
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
+void LanguagesTest::every_text_is_drawn_with_real_glyphs_data() {
+    every_function_fits_a_key_button_data();
+}
+
+// A text that fits but comes out as boxes is no better: some installed font
+// draws every character, the menu's included.
+void LanguagesTest::every_text_is_drawn_with_real_glyphs() {
+    QFETCH(QString, locale);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    open_window(mice().front());
+    int checked = 0;
+    for (const auto& [name, text] : shown_texts(*window)) {
+        if (text.isEmpty()) continue;
+        const QWidget* control = window->findChild<QWidget*>(name);
+        const QFont font = control != nullptr ? control->font() : window->zep_key_menu->font();
+        QVERIFY2(renders(text, font), qPrintable(name + QStringLiteral(": ") + text));
+        ++checked;
+    }
+    QVERIFY(checked > 60);
+}
+
 void LanguagesTest::every_function_fits_a_key_button_data() {
     add_session_columns();
     for (const Session& session : drawn_sessions)
@@ -351,6 +376,26 @@ void LanguagesTest::menu_entries_fit() {
     open_window(mice().front());
     const QStringList faults = menu_faults(*window->zep_key_menu);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::screenshot_data() {
+    every_function_fits_a_key_button_data();
+}
+
+// A picture of the window in each language, left in the build folder for
+// resources/screenshots/ (main-window.png is the English one).
+void LanguagesTest::screenshot() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    open_window(mice().front());
+    const QDir folder(QStringLiteral(QT_TESTCASE_BUILDDIR "/screenshots"));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString name = language.isEmpty() ? QStringLiteral("main-window.png")
+                                            : QStringLiteral("main-window-%1.png").arg(language);
+    const QPixmap picture = window->grab();
+    QVERIFY(picture.save(folder.filePath(name)));
+    QCOMPARE(QImage(folder.filePath(name)).size(), window->size() * window->devicePixelRatio());
 }
 
 QTEST_MAIN(LanguagesTest)

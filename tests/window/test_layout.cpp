@@ -23,6 +23,7 @@
 #include <array>
 
 #include "button_colour.h"
+#include "text_fit.h"
 #include "torvale_version.h"
 #include "track_bar.h"
 #include "window_fixture.h"
@@ -47,23 +48,6 @@ QString text_of(const QWidget* control) {
     if (const auto* group = qobject_cast<const QGroupBox*>(control)) return group->title();
     if (const auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
     return {};
-}
-
-// True when every character of the text comes out as a real glyph of some
-// font, not as the missing-glyph box.
-bool renders(const QString& text, const QFont& font) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    int glyphs = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        for (quint32 index : run.glyphIndexes()) {
-            if (index == 0) return false;
-            ++glyphs;
-        }
-    }
-    return glyphs > 0;
 }
 
 QStringList names_of(const QList<QAction*>& actions) {
@@ -482,7 +466,8 @@ void LayoutTest::flat_level_button_shows_an_orange_border() {
 // is held only at the size it is shown, while the smaller sources stay whole.
 // A box that is never seen reads nothing.
 void LayoutTest::pictures_hold_their_images_at_the_size_shown() {
-    const std::array pictures{std::pair{"pictureBox1", QSize(1400, 1100)}, std::pair{"pictureBox2", QSize(400, 400)},
+    const std::array pictures{std::pair{"pictureBox1", QSize(1400, 1100)},
+                              std::pair{"pictureBox2", QSize(400, 400)},
                               std::pair{"pictureBox3", QSize(400, 400)}};
     for (const auto& [name, source] : pictures) control<PictureBox>(name)->hide();
     window->show();
@@ -496,7 +481,8 @@ void LayoutTest::pictures_hold_their_images_at_the_size_shown() {
         QVERIFY2(!held.isEmpty(), name);
         QVERIFY2(held.width() <= source.width() && held.height() <= source.height(), name);
         // The source's proportions, up to the rounding of a pixel.
-        QVERIFY2(std::abs(held.width() * source.height() - held.height() * source.width()) <= source.width(), name);
+        QVERIFY2(std::abs(held.width() * source.height() - held.height() * source.width()) <= source.width(),
+                 name);
         // Exactly what is drawn when the box is smaller than the source, so
         // nothing is scaled twice; the whole source otherwise.
         const QSize drawn = PictureBox::fitted(source, picture->contentsRect()).size();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextLayout>
 #include <optional>
 
 #include "picture_box.h"
@@ -176,9 +178,10 @@ QStringList layout_faults(const QWidget& window) {
             const QWidget& one = *placed[i];
             const QWidget& other = *placed[j];
             if (one.parentWidget() != other.parentWidget()) continue;
-            const QRect overlap = drawn_part(one).intersected(drawn_part(other));
+            // Parts side by side that touch run together ("Low◯High"): a pixel apart at least.
+            const QRect overlap = drawn_part(one).adjusted(-1, 0, 1, 0).intersected(drawn_part(other));
             if (!overlap.isEmpty()) {
-                faults << QStringLiteral("%1 and %2 overlap by %3 x %4 px")
+                faults << QStringLiteral("%1 and %2 overlap or touch over %3 x %4 px")
                               .arg(describe(one), describe(other))
                               .arg(overlap.width())
                               .arg(overlap.height());
@@ -204,4 +207,19 @@ QStringList menu_faults(QMenu& menu) {
         if (QMenu* sub_menu = action->menu()) faults << menu_faults(*sub_menu);
     }
     return faults;
+}
+
+bool renders(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (quint32 index : run.glyphIndexes()) {
+            if (index == 0) return false;
+            ++glyphs;
+        }
+    }
+    return glyphs > 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+class QFont;
 class QMenu;
 class QWidget;
 
@@ -20,3 +21,7 @@ QStringList menu_faults(QMenu& menu);
 
 // The width a text takes in a control's font, in pixels.
 int text_width(const QWidget& control, const QString& text);
+
+// True when every character of the text comes out as a real glyph of some
+// font, not as the missing-glyph box.
+bool renders(const QString& text, const QFont& font);
