@@ -43,6 +43,10 @@ depends=$(field Depends)
 for library in libhidapi-hidraw0 libqt6widgets6 libc6; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library (computed from the binaries?): $depends"
 done
+recommends=$(field Recommends)
+for package in fonts-wqy-microhei qt6-translations-l10n; do
+    [[ "$recommends" == *"$package"* ]] || fail "Recommends lacks $package: $recommends"
+done
 
 # Maintainer scripts reload the rules and replay the hidraw events.
 dpkg-deb --control "$deb" "$work/control"
