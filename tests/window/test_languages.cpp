@@ -99,6 +99,14 @@ void add_session_columns() {
     QTest::addColumn<QString>("language");
 }
 
+template <std::size_t count>
+void add_session_rows(const std::array<Session, count>& rows) {
+    add_session_columns();
+    for (const Session& session : rows)
+        QTest::newRow(session.name) << QString::fromLatin1(session.locale)
+                                    << QString::fromLatin1(session.catalogue);
+}
+
 struct Mouse {
     const char* name;
     std::uint16_t product;
@@ -184,10 +192,7 @@ void LanguagesTest::open_window(const Mouse& mouse) {
 }
 
 void LanguagesTest::a_session_gets_its_catalogue_data() {
-    add_session_columns();
-    for (const Session& session : sessions)
-        QTest::newRow(session.name) << QString::fromLatin1(session.locale)
-                                    << QString::fromLatin1(session.catalogue);
+    add_session_rows(sessions);
 }
 
 // A text of each context, translated as its catalogue says; a session without
@@ -247,10 +252,7 @@ void LanguagesTest::texts_are_the_catalogues() {
 }
 
 void LanguagesTest::assistive_names_follow_the_language_data() {
-    add_session_columns();
-    for (const Session& session : drawn_sessions)
-        QTest::newRow(session.name) << QString::fromLatin1(session.locale)
-                                    << QString::fromLatin1(session.catalogue);
+    add_session_rows(drawn_sessions);
 }
 
 // Names a screen reader says, those made from a caption or a number too.
@@ -345,10 +347,7 @@ void LanguagesTest::every_text_is_drawn_with_real_glyphs() {
 }
 
 void LanguagesTest::every_function_fits_a_key_button_data() {
-    add_session_columns();
-    for (const Session& session : drawn_sessions)
-        QTest::newRow(session.name) << QString::fromLatin1(session.locale)
-                                    << QString::fromLatin1(session.catalogue);
+    add_session_rows(drawn_sessions);
 }
 
 // A key button shows whichever function it holds, and an unknown one by number.

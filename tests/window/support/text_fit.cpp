@@ -95,6 +95,15 @@ QString describe(const QWidget& control) {
                                           : control.objectName();
 }
 
+// A check box's or radio button's indicator and as much of its contents as its text takes.
+QRect indicator_and_text(const QAbstractButton& button, QStyle::SubElement indicator,
+                         QStyle::SubElement contents) {
+    const QStyleOptionButton option = button_option(button);
+    const QRect mark = button.style()->subElementRect(indicator, &option, &button);
+    const QRect space = button.style()->subElementRect(contents, &option, &button);
+    return mark.united(QRect(space.topLeft(), QSize(text_width(button, button.text()), space.height())));
+}
+
 // What the control draws, in its parent's coordinates: a label only its text,
 // a check box or radio button its indicator and text, a slider its groove and
 // the thumb's whole path, anything else its whole rectangle.
@@ -106,17 +115,9 @@ QRect drawn_part(const QWidget& control) {
         part =
             QStyle::alignedRect(control.layoutDirection(), label->alignment(), text, label->contentsRect());
     } else if (const auto* box = qobject_cast<const QCheckBox*>(&control)) {
-        const QStyleOptionButton option = button_option(*box);
-        const QRect indicator = style.subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
-        const QRect contents = style.subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-        part = indicator.united(
-            QRect(contents.topLeft(), QSize(text_width(control, box->text()), contents.height())));
+        part = indicator_and_text(*box, QStyle::SE_CheckBoxIndicator, QStyle::SE_CheckBoxContents);
     } else if (const auto* radio = qobject_cast<const QRadioButton*>(&control)) {
-        const QStyleOptionButton option = button_option(*radio);
-        const QRect indicator = style.subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
-        const QRect contents = style.subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-        part = indicator.united(
-            QRect(contents.topLeft(), QSize(text_width(control, radio->text()), contents.height())));
+        part = indicator_and_text(*radio, QStyle::SE_RadioButtonIndicator, QStyle::SE_RadioButtonContents);
     } else if (const auto* slider = qobject_cast<const QSlider*>(&control)) {
         QStyleOptionSlider option;
         option.initFrom(slider);
