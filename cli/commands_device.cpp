@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "exit_status.h"
+#include "mouse_rules.h"
 #include "mouse_session.h"
 #include "value_terms.h"
 #include "zep.h"
@@ -13,9 +14,6 @@
 #include "zep_terms.h"
 
 namespace {
-
-// The mouse keeps five debounce rows; a higher index is written back as the last.
-constexpr std::int32_t last_debounce_row = static_cast<std::int32_t>(ZEP_DEBOUNCE.size()) - 1;
 
 std::string hex4(std::uint16_t value) {
     constexpr std::string_view digits = "0123456789ABCDEF";
@@ -123,10 +121,10 @@ void command_reset(cli_io& io, bool confirmed) {
     });
     if (!back) mouse_failed("Reset Error: " + last_error);
     try {
-        const mouse_settings settings = mouse.read_all();
-        // The load writes the debounce row back, as the window's does, so the
-        // mouse holds the whole row.
-        mouse.write_debounce(std::min(settings.debounce, last_debounce_row));
+        mouse_settings settings = mouse.read_all();
+        // The load writes the debounce row back, as the window's does.
+        if (!zep_write_back_debounce(&settings.debounce))
+            mouse_failed("the mouse did not take the " + std::string(mouse_record_name(mouse_record::debounce)));
     } catch (const cli_error& error) {
         mouse_failed(std::string("Reset Error: ") + error.what());
     }

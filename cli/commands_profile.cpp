@@ -8,7 +8,7 @@
 #include "commands.h"
 #include "exit_status.h"
 #include "mouse_session.h"
-#include "profile.h"
+#include "profile_format.h"
 
 namespace {
 
@@ -35,8 +35,14 @@ void command_export(cli_io& io) {
 void command_import(cli_io& io, const std::string& file, bool any_model) {
     const std::string text = profile_text(io, file);
     const mouse_session mouse(io.device);
-    const profile_request request = parse_profile(text, mouse.model(), any_model);
-    const mouse_settings wanted = apply_profile(request, mouse.read_all());
+    mouse_settings wanted;
+    profile_request request;
+    try {
+        request = parse_profile(text, mouse.model(), any_model);
+        wanted = apply_profile(request, mouse.read_all());
+    } catch (const profile_error& error) {
+        bad_input(error.what());
+    }
 
     // Everything is checked; now each setting the profile names is written,
     // and a write the mouse refuses does not stop the others.
@@ -49,14 +55,14 @@ void command_import(cli_io& io, const std::string& file, bool any_model) {
             failures.emplace_back(error.what());
         }
     };
-    write(request.polling.has_value(), [&] { mouse.write_polling(wanted.polling); });
-    write(request.debounce.has_value(), [&] { mouse.write_debounce(wanted.debounce); });
-    write(request.lift_off.has_value(), [&] { mouse.write_lift_off(wanted.lift_off); });
-    write(request.angle.has_value(), [&] { mouse.write_angle(wanted.angle); });
-    write(request.motion.has_value(), [&] { mouse.write_motion(wanted.motion); });
-    write(request.led(), [&] { mouse.write_led(wanted.led); });
-    write(request.dpi(), [&] { mouse.write_dpi(wanted.dpi); });
-    write(request.buttons(), [&] { mouse.write_keys(wanted.keys); });
+    write(request.polling.has_value(), [&] { mouse.write(mouse_record::polling, wanted); });
+    write(request.debounce.has_value(), [&] { mouse.write(mouse_record::debounce, wanted); });
+    write(request.lift_off.has_value(), [&] { mouse.write(mouse_record::lift_off, wanted); });
+    write(request.angle.has_value(), [&] { mouse.write(mouse_record::angle, wanted); });
+    write(request.motion.has_value(), [&] { mouse.write(mouse_record::motion, wanted); });
+    write(request.led(), [&] { mouse.write(mouse_record::led, wanted); });
+    write(request.dpi(), [&] { mouse.write(mouse_record::dpi, wanted); });
+    write(request.buttons(), [&] { mouse.write(mouse_record::keys, wanted); });
 
     const std::vector<std::string> differences = profile_differences(wanted, mouse.read_all(), mouse.model());
     for (const std::string& failure : failures) io.err << "torvalectl: import: " << failure << '\n';

@@ -6,15 +6,13 @@
 #include "commands.h"
 #include "exit_status.h"
 #include "mouse_session.h"
-#include "profile.h"
+#include "mouse_rules.h"
+#include "profile_format.h"
 #include "value_terms.h"
 #include "zep_models.h"
 #include "zep_terms.h"
 
 namespace {
-
-// What one setting command writes to the mouse.
-enum class setting_group { polling, debounce, lift_off, angle, motion, led, dpi, keys };
 
 using value_list = std::vector<std::string>;
 
@@ -22,7 +20,7 @@ struct setting_command {
     std::string_view name;
     std::size_t fewest_values;
     std::size_t most_values;
-    setting_group group;
+    mouse_record record;  // what it writes to the mouse
     // Checks the values before the mouse is opened; nothing model-specific.
     std::function<void(const value_list&)> check;
     // Changes what the mouse holds into what it should hold; may refuse.
@@ -83,7 +81,7 @@ std::size_t level_of(std::string_view setting, const value_list& values, const s
         return static_cast<std::size_t>(dpi.cur_level - 1);
     }
     const std::int32_t level = number_within(setting, values.front(), 1, ZEP_DPI_LEVELS, "level");
-    if (level > dpi.level_count)
+    if (!zep_level_in_use(dpi, level))
         refuse(setting, "level " + values.front() + " is not in use; the mouse has " +
                             std::to_string(dpi.level_count) + " levels");
     return static_cast<std::size_t>(level - 1);
@@ -106,7 +104,7 @@ std::string rows_of(const mouse_settings& settings, int model) {
 
 const std::vector<setting_command>& setting_commands() {
     static const std::vector<setting_command> commands{
-        {"polling", 1, 1, setting_group::polling, [](const value_list& v) { whole_of("polling", v[0]); },
+        {"polling", 1, 1, mouse_record::polling, [](const value_list& v) { whole_of("polling", v[0]); },
          [](const value_list& v, int model, mouse_settings& s) {
              const long long hz = whole_of("polling", v[0]);
              const auto value =
@@ -117,23 +115,23 @@ const std::vector<setting_command>& setting_commands() {
              s.polling = *value;
          },
          [](const mouse_settings& s, int model) { return polling_term(s.polling, model); }},
-        {"debounce", 1, 1, setting_group::debounce,
+        {"debounce", 1, 1, mouse_record::debounce,
          [](const value_list& v) { word("debounce", v[0], zep_debounce_of_letter, "a letter A to E"); },
          [](const value_list& v, int, mouse_settings& s) {
              s.debounce = word("debounce", v[0], zep_debounce_of_letter, "a letter A to E");
          },
          [](const mouse_settings& s, int) { return debounce_term(s.debounce); }},
-        {"lift-off", 1, 1, setting_group::lift_off,
+        {"lift-off", 1, 1, mouse_record::lift_off,
          [](const value_list& v) { word("lift-off", v[0], lift_off_value, "low or high"); },
          [](const value_list& v, int, mouse_settings& s) {
              s.lift_off = word("lift-off", v[0], lift_off_value, "low or high");
          },
          [](const mouse_settings& s, int) { return lift_off_term(s.lift_off); }},
-        {"angle-snapping", 1, 1, setting_group::angle,
+        {"angle-snapping", 1, 1, mouse_record::angle,
          [](const value_list& v) { switch_of("angle-snapping", v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.angle = switch_of("angle-snapping", v[0]); },
          [](const mouse_settings& s, int) { return std::string(switch_term(s.angle != 0)); }},
-        {"motion-sync", 1, 1, setting_group::motion,
+        {"motion-sync", 1, 1, mouse_record::motion,
          [](const value_list& v) { switch_of("motion-sync", v[0]); },
          [](const value_list& v, int model, mouse_settings& s) {
              if (!zep_model(model).motion_sync_adjustable)
@@ -142,10 +140,10 @@ const std::vector<setting_command>& setting_commands() {
              s.motion = switch_of("motion-sync", v[0]);
          },
          [](const mouse_settings& s, int) { return std::string(switch_term(s.motion != 0)); }},
-        {"led", 1, 1, setting_group::led, [](const value_list& v) { switch_of("led", v[0]); },
+        {"led", 1, 1, mouse_record::led, [](const value_list& v) { switch_of("led", v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.led.state = switch_of("led", v[0]); },
          [](const mouse_settings& s, int) { return std::string(switch_term(s.led.state != 0)); }},
-        {"led-effect", 1, 1, setting_group::led,
+        {"led-effect", 1, 1, mouse_record::led,
          [](const value_list& v) { word("led-effect", v[0], led_effect_value, "static or breath"); },
          [](const value_list& v, int, mouse_settings& s) {
              // The window offers the effect only while the LED is on.
@@ -153,25 +151,23 @@ const std::vector<setting_command>& setting_commands() {
              s.led.effect = word("led-effect", v[0], led_effect_value, "static or breath");
          },
          [](const mouse_settings& s, int) { return led_effect_term(s.led.effect); }},
-        {"levels", 1, 1, setting_group::dpi,
+        {"levels", 1, 1, mouse_record::dpi,
          [](const value_list& v) { number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"); },
          [](const value_list& v, int, mouse_settings& s) {
-             s.dpi.level_count = number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count");
-             // Fewer levels than the current one: the last level left becomes current.
-             s.dpi.cur_level = std::min(s.dpi.cur_level, s.dpi.level_count);
+             zep_set_level_count(s.dpi, number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"));
          },
          [](const mouse_settings& s, int) { return std::to_string(s.dpi.level_count); }},
-        {"level", 1, 1, setting_group::dpi,
+        {"level", 1, 1, mouse_record::dpi,
          [](const value_list& v) { number_within("level", v[0], 1, ZEP_DPI_LEVELS, "level"); },
          [](const value_list& v, int, mouse_settings& s) {
              const std::int32_t level = number_within("level", v[0], 1, ZEP_DPI_LEVELS, "level");
-             if (level > s.dpi.level_count)
+             if (!zep_level_in_use(s.dpi, level))
                  refuse("level", "level " + v[0] + " is not in use; the mouse has " +
                                      std::to_string(s.dpi.level_count) + " levels");
              s.dpi.cur_level = level;
          },
          [](const mouse_settings& s, int) { return std::to_string(s.dpi.cur_level); }},
-        {"dpi", 1, 2, setting_group::dpi,
+        {"dpi", 1, 2, mouse_record::dpi,
          [](const value_list& v) {
              if (v.size() == 2) number_within("dpi", v[0], 1, ZEP_DPI_LEVELS, "level");
              whole_of("dpi", v.back());
@@ -186,7 +182,7 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) {
              return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return std::to_string(s.dpi.dpi[i]); });
          }},
-        {"color", 1, 2, setting_group::dpi,
+        {"color", 1, 2, mouse_record::dpi,
          [](const value_list& v) {
              if (v.size() == 2) number_within("color", v[0], 1, ZEP_DPI_LEVELS, "level");
              word("color", v.back(), zep_color_of_hex, "a colour #RRGGBB");
@@ -198,7 +194,7 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) {
              return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return zep_color_hex(s.dpi.color[i]); });
          }},
-        {"button", 2, 2, setting_group::keys,
+        {"button", 2, 2, mouse_record::keys,
          [](const value_list& v) {
              number_within("button", v[0], 1, ZEP_KEY_SLOTS, "button");
              word("button", v[1], zep_key_function_of_text, "a button function (see torvalectl set --help)");
@@ -210,7 +206,7 @@ const std::vector<setting_command>& setting_commands() {
                  refuse("button", "the " + model_name(model) + " has buttons 1 to " +
                                       std::to_string(zep_model(model).buttons));
              s.keys.func[*slot] = word("button", v[1], zep_key_function_of_text, "a button function");
-             check_button_rules(s.keys);
+             if (const auto broken = zep_button_rule_broken(s.keys)) bad_input(*broken);
          },
          rows_of},
     };
@@ -223,27 +219,6 @@ const setting_command& command_named(const std::string& name) {
     std::string known;
     for (const std::string& each : setting_names()) known += (known.empty() ? "" : ", ") + each;
     bad_input("unknown setting " + in_quotes(name) + "; the settings are " + known);
-}
-
-void write_group(const mouse_session& mouse, const mouse_settings& wanted, setting_group group) {
-    switch (group) {
-        case setting_group::polling:
-            return mouse.write_polling(wanted.polling);
-        case setting_group::debounce:
-            return mouse.write_debounce(wanted.debounce);
-        case setting_group::lift_off:
-            return mouse.write_lift_off(wanted.lift_off);
-        case setting_group::angle:
-            return mouse.write_angle(wanted.angle);
-        case setting_group::motion:
-            return mouse.write_motion(wanted.motion);
-        case setting_group::led:
-            return mouse.write_led(wanted.led);
-        case setting_group::dpi:
-            return mouse.write_dpi(wanted.dpi);
-        case setting_group::keys:
-            return mouse.write_keys(wanted.keys);
-    }
 }
 
 }  // namespace
@@ -272,7 +247,7 @@ void command_get(cli_io& io, const std::string& setting, bool as_json) {
     }
     for (const setting_command& command : setting_commands()) {
         const std::string shown = command.show(settings, mouse.model());
-        if (command.group == setting_group::keys) {
+        if (command.record == mouse_record::keys) {
             // One line per button row.
             std::string_view rest = shown;
             while (!rest.empty()) {
@@ -302,7 +277,7 @@ void command_set(cli_io& io, const std::string& setting, const std::vector<std::
     const mouse_settings now = mouse.read_all();
     mouse_settings wanted = now;
     command.change(values, mouse.model(), wanted);
-    write_group(mouse, wanted, command.group);
+    mouse.write(command.record, wanted);
 
     const std::vector<std::string> differences = profile_differences(wanted, mouse.read_all(), mouse.model());
     if (!differences.empty()) mouse_failed(setting + ": " + differences.front());

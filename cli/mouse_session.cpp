@@ -11,18 +11,6 @@
 
 namespace {
 
-// The routines leave the record alone on failure; ours are copies.
-template <typename Value>
-void read(bool (*routine)(bool, Value*), Value* value, const char* what) {
-    if (!routine(true, value))
-        mouse_failed("the mouse did not answer when asked for its " + std::string(what));
-}
-
-template <typename Value>
-void write(bool (*routine)(bool, Value*), Value value, const char* what) {
-    if (!routine(false, &value)) mouse_failed("the mouse did not take the " + std::string(what));
-}
-
 // The receiver's answer when no mouse is linked to it.
 constexpr std::int32_t receiver_without_mouse = 0;
 
@@ -106,45 +94,15 @@ void mouse_session::failed(const std::string& message) const {
 
 mouse_settings mouse_session::read_all() const {
     mouse_settings settings;
-    read(zep_set_get_polling, &settings.polling, "polling rate");
-    read(zep_set_get_debounce, &settings.debounce, "debounce time");
-    read(zep_set_get_lift_off, &settings.lift_off, "lift-off distance");
-    read(zep_set_get_angle, &settings.angle, "angle snapping");
-    read(zep_set_get_motion, &settings.motion, "motion sync");
-    read(zep_set_get_led, &settings.led, "LED");
-    read(zep_set_get_dpis_colors, &settings.dpi, "DPI levels");
-    read(zep_set_get_keys, &settings.keys, "button functions");
+    const std::vector<mouse_record> failed = read_mouse(settings);
+    if (!failed.empty())
+        mouse_failed("the mouse did not answer when asked for its " +
+                     std::string(mouse_record_name(failed.front())));
     return settings;
 }
 
-void mouse_session::write_polling(std::int32_t value) const {
-    write(zep_set_get_polling, value, "polling rate");
-}
-
-void mouse_session::write_debounce(std::int32_t row) const {
-    write(zep_set_get_debounce, row, "debounce time");
-}
-
-void mouse_session::write_lift_off(std::int32_t value) const {
-    write(zep_set_get_lift_off, value, "lift-off distance");
-}
-
-void mouse_session::write_angle(std::int32_t value) const {
-    write(zep_set_get_angle, value, "angle snapping");
-}
-
-void mouse_session::write_motion(std::int32_t value) const {
-    write(zep_set_get_motion, value, "motion sync");
-}
-
-void mouse_session::write_led(const struct_zep_led& led) const {
-    write(zep_set_get_led, led, "LED setting");
-}
-
-void mouse_session::write_dpi(const struct_zep_dpi_color& dpi) const {
-    write(zep_set_get_dpis_colors, dpi, "DPI levels");
-}
-
-void mouse_session::write_keys(const struct_zep_keymap& keys) const {
-    write(zep_set_get_keys, keys, "button functions");
+void mouse_session::write(mouse_record record, const mouse_settings& settings) const {
+    mouse_settings sent = settings;
+    if (!write_record(record, sent))
+        mouse_failed("the mouse did not take the " + std::string(mouse_record_name(record)));
 }

@@ -6,21 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "mouse_records.h"
 #include "zep.h"
-
-// Every setting the window can change, as the mouse holds it.
-struct mouse_settings {
-    std::int32_t polling = 0;
-    std::int32_t debounce = 0;
-    std::int32_t lift_off = 0;
-    std::int32_t angle = 0;
-    std::int32_t motion = 0;
-    struct_zep_led led{};
-    struct_zep_dpi_color dpi{};
-    struct_zep_keymap keys{};
-
-    bool operator==(const mouse_settings&) const = default;
-};
 
 class mouse_session {
 public:
@@ -42,16 +29,9 @@ public:
     void reopen();
 
     // Each raises exit_status::mouse_failed naming the setting when the
-    // exchange fails.
+    // exchange fails. A write sends the one record of `settings`.
     mouse_settings read_all() const;
-    void write_polling(std::int32_t value) const;
-    void write_debounce(std::int32_t row) const;
-    void write_lift_off(std::int32_t value) const;
-    void write_angle(std::int32_t value) const;
-    void write_motion(std::int32_t value) const;
-    void write_led(const struct_zep_led& led) const;
-    void write_dpi(const struct_zep_dpi_color& dpi) const;
-    void write_keys(const struct_zep_keymap& keys) const;
+    void write(mouse_record record, const mouse_settings& settings) const;
 
     // Raises exit_status::mouse_failed: that the receiver's mouse is asleep
     // or off when its receiver says so, else the message.

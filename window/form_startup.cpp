@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <array>
 #include <cstdio>
 #include <string>
 
 #include "device_watcher.h"
 #include "form_zep.h"
 #include "snapshot.h"
+#include "zep_terms.h"
 
 namespace {
 
@@ -61,8 +63,12 @@ FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, 
 
     zep_dpi_btns = {zep_dpi_btn_1, zep_dpi_btn_2, zep_dpi_btn_3, zep_dpi_btn_4,
                     zep_dpi_btn_5, zep_dpi_btn_6, zep_dpi_btn_7};
-    // Slots 3 to 5 of the button map are the window's buttons 6, 5 and 4.
-    zep_key_btns = {zep_key_btn_1, zep_key_btn_2, zep_key_btn_3, zep_key_btn_6, zep_key_btn_5, zep_key_btn_4};
+    // Index i of zep_key_btns is slot i of the button map.
+    const std::array<QPushButton*, ZEP_KEY_SLOTS> in_rows{zep_key_btn_1, zep_key_btn_2, zep_key_btn_3,
+                                                          zep_key_btn_4, zep_key_btn_5, zep_key_btn_6};
+    zep_key_btns = QList<QPushButton*>(ZEP_KEY_SLOTS, nullptr);
+    for (std::size_t button = 0; button < ZEP_KEY_SLOTS; ++button)
+        zep_key_btns[static_cast<qsizetype>(ZEP_SLOT_OF_KEY_BUTTON[button])] = in_rows[button];
     collect_leaves(*zep_key_menu, zep_key_ToolStripMenuItems);
     for (QAction* leaf : zep_key_ToolStripMenuItems) {
         connect(leaf, &QAction::triggered, this, [this, leaf] { zep_key_submenu_btn_Click(leaf); });

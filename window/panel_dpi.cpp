@@ -7,6 +7,7 @@
 
 #include "button_colour.h"
 #include "form_zep.h"
+#include "mouse_rules.h"
 #include "snapshot.h"
 #include "track_bar.h"
 #include "zep_terms.h"
@@ -59,8 +60,7 @@ void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
     const std::int32_t count =
         zep_dpi_level_combo->itemText(zep_dpi_level_combo->currentIndex()).toInt(&is_number);
     if (!is_number) return;
-    g_zep_dpi_color.level_count = count;
-    if (g_zep_dpi_color.cur_level > count) g_zep_dpi_color.cur_level = count;
+    zep_set_level_count(g_zep_dpi_color, count);
     if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) {
         report_failed_write(tr("DPI Level Error"));
         return;

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
-#include <algorithm>
 
 #include "form_zep.h"
+#include "mouse_rules.h"
 #include "snapshot.h"
 #include "zep_terms.h"
 
@@ -27,8 +27,7 @@ void FormZEP::zep_key_submenu_btn_Click(QObject* sender) {
     struct_zep_keymap edited = g_zep_keymap;
     edited.func[static_cast<std::size_t>(which_btn_clicked)] =
         zep_key_function_of_leaf(static_cast<int>(leaf_index) + 1);
-    // The hidden sixth slot of five-button mice counts too.
-    if (std::ranges::find(edited.func, ZEP_KEY_FUNCTION_LEFT) == edited.func.end()) {
+    if (!zep_keeps_left_key(edited)) {
         seams.show_message(this, tr("At Least One Left Key"));
         return;
     }

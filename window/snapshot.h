@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "mouse_records.h"
 #include "zep.h"
 
 extern std::int32_t g_zep_polling;
@@ -18,6 +19,10 @@ extern struct_zep_led g_zep_led;
 extern struct_zep_battery g_zep_battery;
 // The latest discovery made at start-up or by Refresh.
 extern std::unique_ptr<struct_zep_init> ret;
+
+// The snapshot's settings as one value, and back (the battery stays apart).
+mouse_settings snapshot_settings();
+void take_into_snapshot(const mouse_settings& settings);
 
 // Loads every setting from the mouse into the snapshot; true when every read
 // succeeded. Only a complete load writes the debounce row back.

@@ -6,14 +6,22 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "mouse_session.h"
+#include "mouse_records.h"
 
 inline constexpr std::string_view PROFILE_FORMAT = "torvale-profile";
 inline constexpr int PROFILE_VERSION = 1;
+
+// A profile that cannot be written as it stands; the message is one line
+// naming the first thing wrong, "profile: settings.debounce: ...".
+class profile_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The document for what the mouse holds; keys in the documented order.
 nlohmann::ordered_json profile_of(const mouse_settings& settings, int model);
@@ -38,14 +46,14 @@ struct profile_request {
     bool buttons() const;
 };
 
-// Reads and checks a whole profile for the model. Raises exit_status::bad_input
+// Reads and checks a whole profile for the model. Raises profile_error
 // naming the first thing wrong: malformed JSON, an unknown key, a wrong type,
 // a value out of range for the model, or another model's profile unless
 // any_model.
 profile_request parse_profile(std::string_view text, int model, bool any_model);
 
 // The settings the mouse should hold once the request is written over what it
-// holds now; raises exit_status::bad_input when the two together break a rule
+// holds now; raises profile_error when the two together break a rule
 // (a current level above the count, no button left with "Left Key").
 mouse_settings apply_profile(const profile_request& request, const mouse_settings& now);
 
@@ -53,8 +61,3 @@ mouse_settings apply_profile(const profile_request& request, const mouse_setting
 // was wanted: "polling_hz: the mouse holds 500, not 1000".
 std::vector<std::string> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
                                              int model);
-
-// Shared by the setting commands: the checks a changed DPI record or button
-// map must pass, the same ones a profile's must.
-void check_dpi_rules(const struct_zep_dpi_color& dpi);
-void check_button_rules(const struct_zep_keymap& keys);

@@ -1,9 +1,9 @@
-#include "profile.h"
+#include "profile_format.h"
 
 #include <algorithm>
 #include <set>
 
-#include "exit_status.h"
+#include "mouse_rules.h"
 #include "value_terms.h"
 #include "zep_models.h"
 #include "zep_terms.h"
@@ -32,7 +32,7 @@ std::string at(const std::string& path, std::size_t index) {
 }
 
 [[noreturn]] void refuse(const std::string& path, const std::string& problem) {
-    bad_input("profile: " + path + ": " + problem);
+    throw profile_error("profile: " + path + ": " + problem);
 }
 
 std::string type_name(const json& value) {
@@ -254,7 +254,7 @@ profile_request parse_profile(std::string_view document_text, int model, bool an
     try {
         document = json::parse(document_text);
     } catch (const json::exception& error) {
-        bad_input("profile: not valid JSON: " + plain_message(error));
+        throw profile_error("profile: not valid JSON: " + plain_message(error));
     }
     object_with(document, "", {"format", "version", "model", "settings"});
     const json* format = member(document, "format");
@@ -274,18 +274,6 @@ profile_request parse_profile(std::string_view document_text, int model, bool an
     profile_request request;
     if (const json* settings = member(document, "settings")) read_settings(*settings, model, request);
     return request;
-}
-
-void check_dpi_rules(const struct_zep_dpi_color& dpi) {
-    if (dpi.cur_level > dpi.level_count)
-        bad_input("the current level " + std::to_string(dpi.cur_level) + " is above the level count " +
-                  std::to_string(dpi.level_count));
-}
-
-void check_button_rules(const struct_zep_keymap& keys) {
-    // The hidden sixth slot of five-button mice counts too, as in the window.
-    if (std::ranges::find(keys.func, ZEP_KEY_FUNCTION_LEFT) == keys.func.end())
-        bad_input("At Least One Left Key: one button must keep \"Left Key\"");
 }
 
 mouse_settings apply_profile(const profile_request& request, const mouse_settings& now) {
@@ -308,12 +296,10 @@ mouse_settings apply_profile(const profile_request& request, const mouse_setting
     }
     for (std::size_t slot = 0; slot < ZEP_KEY_SLOTS; ++slot)
         take(wanted.keys.func[slot], request.functions[slot]);
-    try {
-        if (request.dpi()) check_dpi_rules(wanted.dpi);
-        if (request.buttons()) check_button_rules(wanted.keys);
-    } catch (const cli_error& error) {
-        bad_input(std::string("profile: ") + error.what());
-    }
+    if (request.dpi())
+        if (const auto broken = zep_dpi_rule_broken(wanted.dpi)) throw profile_error("profile: " + *broken);
+    if (request.buttons())
+        if (const auto broken = zep_button_rule_broken(wanted.keys)) throw profile_error("profile: " + *broken);
     return wanted;
 }
 

@@ -1,0 +1,45 @@
+#include "mouse_rules.h"
+
+#include <algorithm>
+
+#include "zep_terms.h"
+
+namespace {
+
+constexpr std::int32_t last_debounce_row = static_cast<std::int32_t>(ZEP_DEBOUNCE.size()) - 1;
+
+}  // namespace
+
+bool zep_keeps_left_key(const struct_zep_keymap& keys) {
+    return std::ranges::find(keys.func, ZEP_KEY_FUNCTION_LEFT) != keys.func.end();
+}
+
+std::int32_t zep_debounce_row_kept(std::int32_t row) {
+    return std::min(row, last_debounce_row);
+}
+
+bool zep_write_back_debounce(std::int32_t* row) {
+    *row = zep_debounce_row_kept(*row);
+    return zep_set_get_debounce(false, row);
+}
+
+void zep_set_level_count(struct_zep_dpi_color& dpi, std::int32_t count) {
+    dpi.level_count = count;
+    dpi.cur_level = std::min(dpi.cur_level, count);
+}
+
+bool zep_level_in_use(const struct_zep_dpi_color& dpi, std::int32_t level) {
+    return level >= 1 && level <= dpi.level_count;
+}
+
+std::optional<std::string> zep_dpi_rule_broken(const struct_zep_dpi_color& dpi) {
+    if (dpi.cur_level > dpi.level_count)
+        return "the current level " + std::to_string(dpi.cur_level) + " is above the level count " +
+               std::to_string(dpi.level_count);
+    return std::nullopt;
+}
+
+std::optional<std::string> zep_button_rule_broken(const struct_zep_keymap& keys) {
+    if (!zep_keeps_left_key(keys)) return std::string("At Least One Left Key: one button must keep \"Left Key\"");
+    return std::nullopt;
+}

@@ -1,0 +1,192 @@
+// The profile document: written from what a mouse holds, read back and checked,
+// laid over what a mouse holds, and compared with it.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "case_names.h"
+#include "profile_format.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int zep = 0;     // ZEP: up to 1000 Hz, DPI to 19000
+constexpr int vanta = 1;   // ZEP Vanta 4K Wireless: 4000 Hz, motion sync
+
+mouse_settings factory() {
+    mouse_settings s;
+    s.polling = 1;
+    s.debounce = 2;
+    s.lift_off = 1;
+    s.led = {1, 2};
+    s.dpi.level_count = 4;
+    s.dpi.cur_level = 2;
+    s.dpi.dpi = {400, 800, 1600, 3200, 6400, 12800, 19000};
+    s.dpi.color = {-65536, -16711936, -16776961, -256, -16711681, -65281, -1};
+    s.keys.func = {1, 2, 3, 11, 5, 4};
+    s.keys.param = {0, 0, 0, 0, 0, 3};
+    return s;
+}
+
+std::string document_of(const json& settings, const char* model = "ZEP") {
+    return json{{"format", "torvale-profile"}, {"version", 1}, {"model", model}, {"settings", settings}}.dump();
+}
+
+TEST(ProfileFormat, WritesEveryKeyInTheDocumentedOrder) {
+    const std::string text = profile_of(factory(), zep).dump();
+    const json document = json::parse(text);
+    EXPECT_EQ(document["model"], "ZEP");
+    EXPECT_EQ(document["settings"]["polling_hz"], 1000);
+    EXPECT_EQ(document["settings"]["debounce"], "C");
+    // Rows 4 to 6 of the picture are slots 5, 4 and 3.
+    EXPECT_EQ(document["settings"]["buttons"],
+              (json{"Left Key", "Right Key", "Middle Key", "Backward", "Forward", "DPI Loop"}));
+    std::size_t last = 0;
+    for (const char* key : {"\"format\"", "\"version\"", "\"model\"", "\"polling_hz\"", "\"debounce\"",
+                            "\"lift_off\"", "\"angle_snapping\"", "\"motion_sync\"", "\"led\"", "\"dpi\"",
+                            "\"buttons\""}) {
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        EXPECT_GT(at, last) << key;
+        last = at;
+    }
+}
+
+// Written, read and laid over other settings, a profile gives back what it was
+// written from, including values no name stands for.
+struct round_trip_case {
+    const char* name;
+    int model;
+    void (*change)(mouse_settings&);
+};
+
+class ProfileRoundTrip : public testing::TestWithParam<round_trip_case> {};
+
+TEST_P(ProfileRoundTrip, GivesBackWhatItWasWrittenFrom) {
+    mouse_settings original = factory();
+    GetParam().change(original);
+    const std::string text = profile_of(original, GetParam().model).dump(2);
+    mouse_settings other = factory();
+    other.polling = 8;
+    other.angle = 1;
+    other.dpi.dpi[6] = 50;
+    other.keys.func[1] = 6;
+    const mouse_settings restored = apply_profile(parse_profile(text, GetParam().model, false), other);
+    for (const mouse_record record : MOUSE_RECORDS)
+        EXPECT_TRUE(same_record(record, restored, original)) << mouse_record_name(record);
+    EXPECT_TRUE(profile_differences(original, restored, GetParam().model).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, ProfileRoundTrip,
+    testing::Values(round_trip_case{"Factory", zep, [](mouse_settings&) {}},
+                    round_trip_case{"FastPolling", vanta, [](mouse_settings& s) { s.polling = 64; }},
+                    round_trip_case{"UnknownValues", zep,
+                                    [](mouse_settings& s) {
+                                        s.polling = 16;
+                                        s.lift_off = 7;
+                                        s.led.effect = 9;
+                                        s.keys.func[4] = 24;
+                                        s.keys.func[3] = 0;
+                                    }},
+                    round_trip_case{"EveryRecordChanged", vanta,
+                                    [](mouse_settings& s) {
+                                        s.debounce = 4;
+                                        s.lift_off = 2;
+                                        s.angle = 1;
+                                        s.motion = 1;
+                                        s.led = {0, 1};
+                                        s.dpi.level_count = 5;
+                                        s.dpi.cur_level = 3;
+                                        s.dpi.dpi = {50, 850, 10050, 10100, 12000, 15000, 20000};
+                                        s.keys.func = {3, 1, 29, 27, 13, 8};
+                                    }}),
+    case_names::ByName{});
+
+TEST(ProfileFormat, KeysLeftOutKeepWhatTheMouseHolds) {
+    const json levels = json::array({json::object(), json::object(), {{"dpi", 700}}, json::object(),
+                                     json::object(), json::object(), {{"color", "#000080"}}});
+    const profile_request request =
+        parse_profile(document_of({{"polling_hz", 500}, {"dpi", {{"levels", levels}}}}), zep, false);
+    EXPECT_TRUE(request.polling.has_value());
+    EXPECT_FALSE(request.debounce.has_value());
+    EXPECT_FALSE(request.led());
+    EXPECT_TRUE(request.dpi());
+    EXPECT_FALSE(request.buttons());
+    const mouse_settings now = factory();
+    const mouse_settings wanted = apply_profile(request, now);
+    EXPECT_EQ(wanted.polling, 2);
+    EXPECT_EQ(wanted.debounce, now.debounce);
+    EXPECT_EQ(wanted.dpi.dpi[2], 700);
+    EXPECT_EQ(wanted.dpi.dpi[3], now.dpi.dpi[3]);
+    EXPECT_EQ(wanted.dpi.color[6], static_cast<std::int32_t>(0xFF000080u));
+    EXPECT_EQ(wanted.dpi.level_count, now.dpi.level_count);
+    EXPECT_EQ(wanted.keys.param, now.keys.param);
+}
+
+// Every refusal is a profile_error naming what is wrong; nothing is returned.
+struct refusal_case {
+    const char* name;
+    std::string text;
+    std::string names;
+    int model = zep;
+};
+
+class ProfileRefusal : public testing::TestWithParam<refusal_case> {};
+
+TEST_P(ProfileRefusal, NamesWhatIsWrong) {
+    try {
+        apply_profile(parse_profile(GetParam().text, GetParam().model, false), factory());
+        FAIL() << "taken";
+    } catch (const profile_error& error) {
+        const std::string message = error.what();
+        EXPECT_TRUE(message.starts_with("profile: ")) << message;
+        EXPECT_NE(message.find(GetParam().names), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, ProfileRefusal,
+    testing::Values(
+        refusal_case{"NotJson", "{\"format\": ", "not valid JSON"},
+        refusal_case{"NotAnObject", "[]", "the document: must be an object, not a list"},
+        refusal_case{"WrongFormat", R"({"format": "x", "version": 1, "model": "ZEP"})", "format: must be"},
+        refusal_case{"WrongVersion", R"({"format": "torvale-profile", "version": 2, "model": "ZEP"})",
+                     "version: must be 1"},
+        refusal_case{"AnotherModel", document_of(json::object(), "VEL Strata Core"), "--any-model"},
+        refusal_case{"UnknownKey", document_of({{"volume", 3}}), "settings.volume: unknown key"},
+        refusal_case{"RateNotOffered", document_of({{"polling_hz", 4000}}), "4000 Hz is not a rate the ZEP offers"},
+        refusal_case{"DebounceRow", document_of({{"debounce", "F"}}), "settings.debounce"},
+        refusal_case{"DpiAboveTheModel",
+                     document_of({{"dpi", {{"levels", json::array({{{"dpi", 20000}}, json::object(), json::object(),
+                                                                   json::object(), json::object(), json::object(),
+                                                                   json::object()})}}}}),
+                     "settings.dpi.levels[0].dpi: 20000 is outside 50 to 19000"},
+        refusal_case{"CurrentLevelAboveTheCount", document_of({{"dpi", {{"level_count", 2}, {"current_level", 3}}}}),
+                     "the current level 3 is above the level count 2"},
+        refusal_case{"NoLeftKey",
+                     document_of({{"buttons", {"Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward",
+                                               "Backward"}}}),
+                     "At Least One Left Key"}),
+    case_names::ByName{});
+
+TEST(ProfileFormat, AnotherModelIsTakenWhenAsked) {
+    const profile_request request = parse_profile(document_of({{"polling_hz", 250}}, "VEL Strata Core"), zep, true);
+    EXPECT_EQ(request.polling, 4);
+}
+
+TEST(ProfileDifferences, NameEachValueByItsKey) {
+    mouse_settings wanted = factory();
+    mouse_settings held = factory();
+    wanted.dpi.dpi[5] = 12800;
+    held.dpi.dpi[5] = 10000;
+    held.lift_off = 2;
+    wanted.lift_off = 1;
+    EXPECT_EQ(profile_differences(wanted, held, zep),
+              (std::vector<std::string>{"lift_off: the mouse holds \"high\", not \"low\"",
+                                        "dpi.levels[5].dpi: the mouse holds 10000, not 12800"}));
+    EXPECT_TRUE(profile_differences(held, held, zep).empty());
+}
+
+}  // namespace
