@@ -101,11 +101,12 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
     battery->add_flag("--json", parsed.as_json, "As {\"percent\": 62, \"charging\": true}");
     CLI::App* get = app.add_subcommand("get", "Every setting, or one, as a person reads it");
     get->add_option("setting", parsed.setting, "One setting (as set takes it)");
+    get->add_option("button", parsed.values, "For button: the row of the one button to show");
     get->add_flag("--json", parsed.as_json, "Print the profile document instead");
     CLI::App* set = app.add_subcommand("set", "Changes one setting, in the window's terms");
     set->add_option("setting", parsed.setting, "The setting")->required();
-    set->add_option("values", parsed.values, "Its value, or level and value, or button and function")
-        ->required();
+    // Left out, the setting says what it needs.
+    set->add_option("values", parsed.values, "Its value, or level and value, or button and function");
     set->footer(set_footer + functions_list() + ".");
     CLI::App* reset =
         app.add_subcommand("reset", "Resets the mouse to its factory settings and reloads them");
@@ -143,7 +144,7 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
         if (*listing) command_list(io);
         if (*info) command_info(io);
         if (*battery) command_battery(io, parsed.as_json);
-        if (*get) command_get(io, parsed.setting, parsed.as_json);
+        if (*get) command_get(io, parsed.setting, parsed.values, parsed.as_json);
         if (*set) command_set(io, parsed.setting, parsed.values);
         if (*reset) command_reset(io, parsed.yes);
         if (*exporting) command_export(io);

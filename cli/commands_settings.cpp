@@ -1,5 +1,6 @@
 // get and set: one setting or all, in the window's terms and by its rules.
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -27,6 +28,9 @@ struct setting_command {
     std::function<void(const value_list&, int model, mouse_settings&)> change;
     // How `get` shows the setting.
     std::function<std::string(const mouse_settings&, int model)> show;
+    // What a set without all its values lacks, given how many there are and
+    // the model when a mouse is attached: "a value, 50 to 20000".
+    std::function<std::string(std::size_t given, std::optional<int> model)> needs;
 };
 
 [[noreturn]] void refuse(std::string_view setting, const std::string& problem) {
@@ -63,6 +67,15 @@ std::int32_t switch_of(std::string_view setting, const std::string& text) {
     return word(setting, text, switch_value, "on or off") ? 1 : 0;
 }
 
+// A rate as set takes it and get shows it: "1000", "1000 Hz" or "1000hz".
+std::string rate_number(std::string text) {
+    if (text.size() >= 2 && zep_same_word(std::string_view(text).substr(text.size() - 2), "Hz")) {
+        text.resize(text.size() - 2);
+        if (!text.empty() && text.back() == ' ') text.pop_back();
+    }
+    return text;
+}
+
 std::string polling_term(std::int32_t value, int model) {
     if (zep_polling_offered(value, model)) return std::to_string(zep_polling_hz(value)) + " Hz";
     return unknown_term(value);
@@ -70,6 +83,20 @@ std::string polling_term(std::int32_t value, int model) {
 
 std::string model_name(int model) {
     return std::string(zep_model(model).name);
+}
+
+using needs_text = std::function<std::string(std::size_t given, std::optional<int> model)>;
+
+// One value, the same on every model.
+needs_text a_value(std::string values) {
+    return [values = std::move(values)](std::size_t, std::optional<int>) { return "a value, " + values; };
+}
+
+// One value whose range is the model's; described without one when no mouse is attached.
+needs_text a_value(std::string (*of_model)(int model), std::string without_model) {
+    return [of_model, without_model = std::move(without_model)](std::size_t, std::optional<int> model) {
+        return "a value, " + (model ? of_model(*model) : without_model);
+    };
 }
 
 // The level a dpi or color command changes: the one named first, or the
@@ -104,33 +131,37 @@ std::string rows_of(const mouse_settings& settings, int model) {
 
 const std::vector<setting_command>& setting_commands() {
     static const std::vector<setting_command> commands{
-        {"polling", 1, 1, mouse_record::polling, [](const value_list& v) { whole_of("polling", v[0]); },
+        {"polling", 1, 1, mouse_record::polling, [](const value_list& v) { whole_of("polling", rate_number(v[0])); },
          [](const value_list& v, int model, mouse_settings& s) {
-             const long long hz = whole_of("polling", v[0]);
+             const long long hz = whole_of("polling", rate_number(v[0]));
              const auto value =
                  hz > 0 && hz <= 100000 ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
              if (!value)
-                 refuse("polling", v[0] + " Hz is not a rate the " + model_name(model) + " offers (" +
+                 refuse("polling", rate_number(v[0]) + " Hz is not a rate the " + model_name(model) + " offers (" +
                                        offered_rates(model) + ")");
              s.polling = *value;
          },
-         [](const mouse_settings& s, int model) { return polling_term(s.polling, model); }},
+         [](const mouse_settings& s, int model) { return polling_term(s.polling, model); },
+         a_value([](int model) { return offered_rates(model) + " Hz"; }, "a rate in Hz")},
         {"debounce", 1, 1, mouse_record::debounce,
          [](const value_list& v) { word("debounce", v[0], zep_debounce_of_letter, "a letter A to E"); },
          [](const value_list& v, int, mouse_settings& s) {
              s.debounce = word("debounce", v[0], zep_debounce_of_letter, "a letter A to E");
          },
-         [](const mouse_settings& s, int) { return debounce_term(s.debounce); }},
+         [](const mouse_settings& s, int) { return debounce_term(s.debounce); },
+         a_value("A to E")},
         {"lift-off", 1, 1, mouse_record::lift_off,
          [](const value_list& v) { word("lift-off", v[0], lift_off_value, "low or high"); },
          [](const value_list& v, int, mouse_settings& s) {
              s.lift_off = word("lift-off", v[0], lift_off_value, "low or high");
          },
-         [](const mouse_settings& s, int) { return lift_off_term(s.lift_off); }},
+         [](const mouse_settings& s, int) { return lift_off_term(s.lift_off); },
+         a_value("low or high")},
         {"angle-snapping", 1, 1, mouse_record::angle,
          [](const value_list& v) { switch_of("angle-snapping", v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.angle = switch_of("angle-snapping", v[0]); },
-         [](const mouse_settings& s, int) { return std::string(switch_term(s.angle != 0)); }},
+         [](const mouse_settings& s, int) { return std::string(switch_term(s.angle != 0)); },
+         a_value("on or off")},
         {"motion-sync", 1, 1, mouse_record::motion,
          [](const value_list& v) { switch_of("motion-sync", v[0]); },
          [](const value_list& v, int model, mouse_settings& s) {
@@ -139,10 +170,12 @@ const std::vector<setting_command>& setting_commands() {
                         "the " + model_name(model) + " keeps motion sync on; it cannot be changed");
              s.motion = switch_of("motion-sync", v[0]);
          },
-         [](const mouse_settings& s, int) { return std::string(switch_term(s.motion != 0)); }},
+         [](const mouse_settings& s, int) { return std::string(switch_term(s.motion != 0)); },
+         a_value("on or off")},
         {"led", 1, 1, mouse_record::led, [](const value_list& v) { switch_of("led", v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.led.state = switch_of("led", v[0]); },
-         [](const mouse_settings& s, int) { return std::string(switch_term(s.led.state != 0)); }},
+         [](const mouse_settings& s, int) { return std::string(switch_term(s.led.state != 0)); },
+         a_value("on or off")},
         {"led-effect", 1, 1, mouse_record::led,
          [](const value_list& v) { word("led-effect", v[0], led_effect_value, "static or breath"); },
          [](const value_list& v, int, mouse_settings& s) {
@@ -150,13 +183,15 @@ const std::vector<setting_command>& setting_commands() {
              if (s.led.state == 0) refuse("led-effect", "the LED is off; turn it on first (set led on)");
              s.led.effect = word("led-effect", v[0], led_effect_value, "static or breath");
          },
-         [](const mouse_settings& s, int) { return led_effect_term(s.led.effect); }},
+         [](const mouse_settings& s, int) { return led_effect_term(s.led.effect); },
+         a_value("static or breath")},
         {"levels", 1, 1, mouse_record::dpi,
          [](const value_list& v) { number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"); },
          [](const value_list& v, int, mouse_settings& s) {
              zep_set_level_count(s.dpi, number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"));
          },
-         [](const mouse_settings& s, int) { return std::to_string(s.dpi.level_count); }},
+         [](const mouse_settings& s, int) { return std::to_string(s.dpi.level_count); },
+         a_value("1 to " + std::to_string(ZEP_DPI_LEVELS))},
         {"level", 1, 1, mouse_record::dpi,
          [](const value_list& v) { number_within("level", v[0], 1, ZEP_DPI_LEVELS, "level"); },
          [](const value_list& v, int, mouse_settings& s) {
@@ -166,7 +201,8 @@ const std::vector<setting_command>& setting_commands() {
                                      std::to_string(s.dpi.level_count) + " levels");
              s.dpi.cur_level = level;
          },
-         [](const mouse_settings& s, int) { return std::to_string(s.dpi.cur_level); }},
+         [](const mouse_settings& s, int) { return std::to_string(s.dpi.cur_level); },
+         a_value("1 to the number of levels")},
         {"dpi", 1, 2, mouse_record::dpi,
          [](const value_list& v) {
              if (v.size() == 2) number_within("dpi", v[0], 1, ZEP_DPI_LEVELS, "level");
@@ -181,7 +217,9 @@ const std::vector<setting_command>& setting_commands() {
          },
          [](const mouse_settings& s, int) {
              return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return std::to_string(s.dpi.dpi[i]); });
-         }},
+         },
+         a_value([](int model) { return std::to_string(ZEP_DPI_MIN) + " to " + std::to_string(zep_dpi_max(model)); },
+                 std::to_string(ZEP_DPI_MIN) + " to the model's maximum")},
         {"color", 1, 2, mouse_record::dpi,
          [](const value_list& v) {
              if (v.size() == 2) number_within("color", v[0], 1, ZEP_DPI_LEVELS, "level");
@@ -193,7 +231,8 @@ const std::vector<setting_command>& setting_commands() {
          },
          [](const mouse_settings& s, int) {
              return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return zep_color_hex(s.dpi.color[i]); });
-         }},
+         },
+         a_value("#RRGGBB")},
         {"button", 2, 2, mouse_record::keys,
          [](const value_list& v) {
              number_within("button", v[0], 1, ZEP_KEY_SLOTS, "button");
@@ -206,19 +245,38 @@ const std::vector<setting_command>& setting_commands() {
                  refuse("button", "the " + model_name(model) + " has buttons 1 to " +
                                       std::to_string(zep_model(model).buttons));
              s.keys.func[*slot] = word("button", v[1], zep_key_function_of_text, "a button function");
-             if (const auto broken = zep_button_rule_broken(s.keys)) bad_input(*broken);
+             if (const auto broken = zep_button_rule_broken(s.keys)) refuse("button", *broken);
          },
-         rows_of},
+         rows_of,
+         [](std::size_t given, std::optional<int> model) {
+             const std::string rows = model ? std::to_string(zep_model(*model).buttons) : "6";
+             if (given == 0) return "a button, 1 to " + rows + ", and a function such as \"Forward\"";
+             return std::string("a function such as \"Forward\" (torvalectl set --help lists them)");
+         }},
     };
     return commands;
 }
 
 const setting_command& command_named(const std::string& name) {
     for (const setting_command& command : setting_commands())
-        if (command.name == name) return command;
+        if (zep_same_word(command.name, name)) return command;
     std::string known;
     for (const std::string& each : setting_names()) known += (known.empty() ? "" : ", ") + each;
     bad_input("unknown setting " + in_quotes(name) + "; the settings are " + known);
+}
+
+bool holds_more_than_the_value(mouse_record record) {
+    return record == mouse_record::led || record == mouse_record::dpi || record == mouse_record::keys;
+}
+
+// The model of the mouse attached, for a message; no exchange. Nothing when
+// none can be opened.
+std::optional<int> attached_model(const cli_io& io) {
+    try {
+        return mouse_session(io.device).model();
+    } catch (const cli_error&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -232,17 +290,35 @@ const std::vector<std::string>& setting_names() {
     return names;
 }
 
-void command_get(cli_io& io, const std::string& setting, bool as_json) {
+void command_get(cli_io& io, const std::string& setting, const std::vector<std::string>& values, bool as_json) {
     if (!setting.empty() && as_json) bad_input("get: --json prints every setting; leave out the setting");
     const setting_command* one = setting.empty() ? nullptr : &command_named(setting);
+    // Of one setting, only a button is named further, by its row.
+    const bool one_button = one != nullptr && one->record == mouse_record::keys && !values.empty();
+    if (!values.empty() && !one_button)
+        refuse(one != nullptr ? one->name : "get", "get takes no value here; only get button N names one");
+    if (one_button && values.size() > 1) refuse("button", "get takes one row, not " + std::to_string(values.size()));
+    if (one_button) number_within("button", values[0], 1, ZEP_KEY_SLOTS, "button");
+
     const mouse_session mouse(io.device);
+    if (one != nullptr) {
+        // One record, one exchange.
+        mouse_settings settings{};
+        mouse.read(one->record, settings);
+        if (!one_button) {
+            io.out << one->show(settings, mouse.model()) << '\n';
+            return;
+        }
+        const auto slot = zep_key_slot_of_row(static_cast<int>(*whole_number(values[0])), mouse.model());
+        if (!slot)
+            refuse("button", "the " + model_name(mouse.model()) + " has buttons 1 to " +
+                                 std::to_string(zep_model(mouse.model()).buttons));
+        io.out << function_term(settings.keys.func[*slot]) << '\n';
+        return;
+    }
     const mouse_settings settings = mouse.read_all();
     if (as_json) {
         io.out << profile_of(settings, mouse.model()).dump(2) << '\n';
-        return;
-    }
-    if (one != nullptr) {
-        io.out << one->show(settings, mouse.model()) << '\n';
         return;
     }
     for (const setting_command& command : setting_commands()) {
@@ -263,22 +339,29 @@ void command_get(cli_io& io, const std::string& setting, bool as_json) {
 
 void command_set(cli_io& io, const std::string& setting, const std::vector<std::string>& values) {
     const setting_command& command = command_named(setting);
-    if (values.size() < command.fewest_values || values.size() > command.most_values) {
+    if (values.size() < command.fewest_values)
+        refuse(command.name, "needs " + command.needs(values.size(), attached_model(io)));
+    if (values.size() > command.most_values) {
         const std::string wanted =
             command.fewest_values == command.most_values
                 ? std::to_string(command.fewest_values)
                 : std::to_string(command.fewest_values) + " or " + std::to_string(command.most_values);
-        refuse(setting, "takes " + wanted + (command.most_values == 1 ? " value" : " values") + ", not " +
-                            std::to_string(values.size()));
+        refuse(command.name, "takes " + wanted + (command.most_values == 1 ? " value" : " values") + ", not " +
+                                 std::to_string(values.size()));
     }
     command.check(values);
 
     const mouse_session mouse(io.device);
-    const mouse_settings now = mouse.read_all();
-    mouse_settings wanted = now;
+    mouse_settings wanted{};
+    // A one-value record is the value itself; the others keep what the
+    // mouse holds beside the one value changed, and their rules look at it.
+    if (holds_more_than_the_value(command.record)) mouse.read(command.record, wanted);
     command.change(values, mouse.model(), wanted);
-    mouse.write(command.record, wanted);
+    mouse_settings held = mouse.write(command.record, wanted);
+    // Every write's answer carries its record but the DPI record's: that one
+    // is read back.
+    if (command.record == mouse_record::dpi) mouse.read(mouse_record::dpi, held);
 
-    const std::vector<std::string> differences = profile_differences(wanted, mouse.read_all(), mouse.model());
-    if (!differences.empty()) mouse_failed(setting + ": " + differences.front());
+    const std::vector<std::string> differences = profile_differences(wanted, held, mouse.model());
+    if (!differences.empty()) mouse_failed(std::string(command.name) + ": " + differences.front());
 }

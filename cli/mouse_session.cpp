@@ -94,15 +94,20 @@ void mouse_session::failed(const std::string& message) const {
 
 mouse_settings mouse_session::read_all() const {
     mouse_settings settings;
-    const std::vector<mouse_record> failed = read_mouse(settings);
-    if (!failed.empty())
-        mouse_failed("the mouse did not answer when asked for its " +
-                     std::string(mouse_record_name(failed.front())));
+    const std::vector<mouse_record> failed_reads = read_mouse(settings);
+    if (!failed_reads.empty())
+        failed("the mouse did not answer when asked for its " + std::string(mouse_record_name(failed_reads.front())));
     return settings;
 }
 
-void mouse_session::write(mouse_record record, const mouse_settings& settings) const {
-    mouse_settings sent = settings;
-    if (!write_record(record, sent))
-        mouse_failed("the mouse did not take the " + std::string(mouse_record_name(record)));
+void mouse_session::read(mouse_record record, mouse_settings& settings) const {
+    if (!read_record(record, settings))
+        failed("the mouse did not answer when asked for its " + std::string(mouse_record_name(record)));
+}
+
+mouse_settings mouse_session::write(mouse_record record, const mouse_settings& settings) const {
+    mouse_settings answered = settings;
+    if (!write_record(record, answered))
+        failed("the mouse did not take the " + std::string(mouse_record_name(record)));
+    return answered;
 }

@@ -29,9 +29,13 @@ public:
     void reopen();
 
     // Each raises exit_status::mouse_failed naming the setting when the
-    // exchange fails. A write sends the one record of `settings`.
+    // exchange fails. read_all reads each record once; read reads one into
+    // `settings`. A write sends the one record of `settings` and returns
+    // them with that record as the mouse answered it (the DPI record's answer
+    // carries nothing: there it is what was sent).
     mouse_settings read_all() const;
-    void write(mouse_record record, const mouse_settings& settings) const;
+    void read(mouse_record record, mouse_settings& settings) const;
+    mouse_settings write(mouse_record record, const mouse_settings& settings) const;
 
     // Raises exit_status::mouse_failed: that the receiver's mouse is asleep
     // or off when its receiver says so, else the message.

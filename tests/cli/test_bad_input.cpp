@@ -68,7 +68,7 @@ const std::vector<bad_case> bad_cases{
     {"UnknownSetting", {"set", "volume", "3"}, "", "unknown setting \"volume\""},
     {"UnknownSettingToGet", {"get", "volume"}, "", "unknown setting \"volume\""},
     {"GetOneSettingAsJson", {"get", "dpi", "--json"}, "", "--json"},
-    {"SetWithoutAValue", {"set", "polling"}, "", "values"},
+    {"SetWithoutAValue", {"set", "polling"}, "", "polling: needs a value, 1000, 500, 250, 125 Hz"},
     {"SetWithTooManyValues", {"set", "polling", "500", "250"}, "", "takes 1 value, not 2"},
     // Values out of range for the model, or not values at all.
     {"PollingNotANumber", {"set", "polling", "fast"}, "", "\"fast\" is not a whole number"},

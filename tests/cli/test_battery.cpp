@@ -72,12 +72,12 @@ class AsleepMouse : public Torvalectl, public testing::WithParamInterface<std::v
 TEST_P(AsleepMouse, IsReportedAsSuch) {
     vm::Settings settings = vm::factory_settings();
     settings.connect_state = 0;
-    plug(0x6107, settings);
+    const vm::DeviceId id = plug(0x6107, settings);
     const run_result result = run(GetParam());
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.err, "torvalectl: the ZEP Vanta 4K Wireless is asleep or off\n");
     EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(vm::settings(id), settings) << "the receiver carried nothing out";
     ASSERT_FALSE(vm::sent().empty());
     EXPECT_EQ(vm::sent().back()[3], 0x90) << "asked last for the connection state";
 }
@@ -86,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Cli, AsleepMouse,
                          testing::Values(std::vector<std::string>{"battery"},
                                          std::vector<std::string>{"battery", "--json"},
                                          std::vector<std::string>{"info"},
-                                         std::vector<std::string>{"macro", "space"}),
+                                         std::vector<std::string>{"macro", "space"},
+                                         std::vector<std::string>{"get", "polling"},
+                                         std::vector<std::string>{"export"},
+                                         std::vector<std::string>{"set", "polling", "500"},
+                                         std::vector<std::string>{"set", "dpi", "1600"}),
                          [](const auto& info) {
                              std::string name;
                              for (const std::string& arg : info.param)
