@@ -55,7 +55,7 @@ fuzz:
 BENCH_RUNS ?= 5
 bench: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target torvale torvalectl zep_virtual_mouse bare_window
+	cmake --build --preset release -j $(JOBS) --target torvale torvalectl zep_virtual_mouse bare_window desktop_host
 	bench/run.sh build/release $(BENCH_RUNS)
 
 clean:

@@ -1,4 +1,5 @@
 #include "form_zep.h"
+#include "program.h"
 #include "translations.h"
 #include "zep_install_names.h"
 
@@ -14,10 +15,5 @@ int main(int argc, char* argv[]) {
     // Wayland desktops find the window's icon and name through its desktop file.
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(ZEP_APP_ID.data(), static_cast<qsizetype>(ZEP_APP_ID.size())));
-    // The command line is ignored.
-    FormZEP window(WindowSeams::real(), std::move(mouse));
-    if (!window.device_found()) return 1;
-    window.show();
-    app.exec();
-    return 0;
+    return run_program(QCoreApplication::arguments(), std::move(mouse));
 }

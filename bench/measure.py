@@ -5,8 +5,11 @@ after the last answer), the time from a click on Refresh to the last answer
 of the reload, peak memory and wakeups while idle,
 for the program (with the virtual mouse preloaded and its real 30 ms pause)
 and for an empty Qt window of the same size. Prints one table of medians.
+Then, once, the program started hidden in the tray of a private session bus
+(with desktop_host as the desktop): its peak memory and its wakeups over an
+idle minute, which holds one battery reading.
 
-    measure.py --program P --library L --bare B [--runs N]
+    measure.py --program P --library L --bare B --desktop-host H --bus-config C [--runs N]
 """
 import argparse
 import os
@@ -25,6 +28,7 @@ EXCHANGE_MS = 30
 DESIGN_SIZE = (944, 733)
 REFRESH_BUTTON = (850 + 37, 651 + 11)  # the centre of "Refresh" at the design size
 IDLE_SECONDS = 5
+HIDDEN_IDLE_SECONDS = 60
 SETTLE_SECONDS = 1.0
 TIMEOUT = 60
 
@@ -88,6 +92,17 @@ def context_switches(pid):
     return total
 
 
+def voluntary_switches(pid):
+    """How often the process's threads went to sleep and were woken again."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as status:
+            for line in status:
+                if line.startswith("voluntary_ctxt_switches"):
+                    total += int(line.split()[1])
+    return total
+
+
 def peak_rss_mib(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -146,8 +161,9 @@ def measure_program(screen, args, work):
     log = os.path.join(work, "mouse.log")
     if os.path.exists(log):
         os.remove(log)
+    # No session bus and no tray: the window as it always was.
     env = dict(os.environ, LD_PRELOAD=args.library, VIRTUAL_MOUSE_DEVICES="6108", VIRTUAL_MOUSE_LOG=log,
-               QT_QPA_PLATFORM="xcb")
+               QT_QPA_PLATFORM="xcb", DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent", XDG_RUNTIME_DIR=work)
     clock = ExchangeClock(log)
     clock.start()
     started = time.monotonic()
@@ -187,6 +203,59 @@ def measure_program(screen, args, work):
     return result
 
 
+def read_line_until(stream, prefix, seconds):
+    """The first line from the stream that starts with prefix."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([stream], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
+        line = stream.readline()
+        if not line:
+            break
+        if line.startswith(prefix):
+            return line.strip()
+    raise TimeoutError(f"no '{prefix}' from the desktop")
+
+
+def measure_hidden(args, work):
+    """torvale --hidden in a private desktop's tray, on a receiver whose mouse
+    has a battery: peak RSS once it sits in the tray, and its wakeups over an
+    idle minute that includes the minute's battery reading."""
+    bus = subprocess.run(["dbus-daemon", "--fork", "--print-address=1", "--print-pid=1",
+                          f"--config-file={args.bus_config}"], capture_output=True, text=True, check=True)
+    address, daemon_pid = bus.stdout.split()[:2]
+    config = os.path.join(work, "config")
+    os.makedirs(config, exist_ok=True)
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "QT_QPA_PLATFORMTHEME")}
+    env.update(DBUS_SESSION_BUS_ADDRESS=address, XDG_RUNTIME_DIR=work, XDG_CONFIG_HOME=config)
+    host = subprocess.Popen([args.desktop_host], env=env, stdout=subprocess.PIPE, text=True)
+    log = os.path.join(work, "hidden-mouse.log")
+    process = None
+    try:
+        read_line_until(host.stdout, "ready", TIMEOUT)
+        program_env = dict(env, LD_PRELOAD=args.library, VIRTUAL_MOUSE_DEVICES="6107", VIRTUAL_MOUSE_LOG=log,
+                           QT_QPA_PLATFORM="xcb")
+        process = subprocess.Popen([args.program, "--hidden"], env=program_env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        read_line_until(host.stdout, "item ", TIMEOUT)
+        time.sleep(SETTLE_SECONDS)
+        switches, wakeups, sends = context_switches(process.pid), voluntary_switches(process.pid), count(log, "send")
+        time.sleep(HIDDEN_IDLE_SECONDS)
+        return {"rss": peak_rss_mib(process.pid),
+                "wakeups": voluntary_switches(process.pid) - wakeups,
+                "switches": context_switches(process.pid) - switches,
+                "readings": count(log, "send") - sends}
+    finally:
+        if process is not None:
+            process.terminate()
+            process.wait()
+        host.terminate()
+        host.wait()
+        os.kill(int(daemon_pid), 15)
+
+
 def measure_bare(screen, args, size):
     started = time.monotonic()
     process = subprocess.Popen([args.bare, str(size[0]), str(size[1])], env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
@@ -209,6 +278,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--library", required=True)
     parser.add_argument("--bare", required=True)
+    parser.add_argument("--desktop-host", required=True)
+    parser.add_argument("--bus-config", required=True)
     parser.add_argument("--runs", type=int, default=5)
     args = parser.parse_args()
 
@@ -220,6 +291,8 @@ def main():
             bare.append(measure_bare(screen, args, program[-1]["size"]))
             print(f"run {run + 1} of {args.runs}: start-up {program[-1]['start']:.0f} ms "
                   f"(bare {bare[-1]['start']:.0f} ms), Refresh {program[-1]['refresh']:.0f} ms", file=sys.stderr)
+        print(f"hidden in the tray: an idle minute", file=sys.stderr)
+        hidden = measure_hidden(args, work)
 
     start, start_floor = median(program, "start"), median(program, "start floor")
     refresh, refresh_floor = median(program, "refresh"), median(program, "refresh floor")
@@ -245,6 +318,18 @@ def main():
     for *cells, met in rows:
         verdict = "-" if met is None else ("yes" if met else "NO")
         print("  ".join(c.ljust(w) for c, w in zip(cells, width)) + "  " + verdict)
+
+    print()
+    print(f"Hidden in the tray (torvale --hidden, a receiver's mouse, one run of {HIDDEN_IDLE_SECONDS} s):")
+    hidden_rows = [
+        ("peak RSS (MiB)", f"{hidden['rss']:.1f}", f"<= {rss:.1f} (the window's)", hidden["rss"] <= rss),
+        ("wakeups in the idle minute", f"{hidden['wakeups']}", "<= 2", hidden["wakeups"] <= 2),
+        ("  all context switches", f"{hidden['switches']}", "-", None),
+        ("  battery readings in it", f"{hidden['readings']}", "1", hidden["readings"] == 1),
+    ]
+    for label, value, goal, met in hidden_rows:
+        verdict = "-" if met is None else ("yes" if met else "NO")
+        print(f"{label.ljust(32)}  {value.ljust(9)}  {goal.ljust(26)}  {verdict}")
 
 
 if __name__ == "__main__":

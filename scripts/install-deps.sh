@@ -22,6 +22,8 @@ packages=(
     qt6-l10n-tools qt6-tools-dev   # lupdate and lrelease for the window's catalogues
     qt6-translations-l10n          # Qt's own texts (standard dialogs) in the session's language
     tmux                # torvalectl's completion, typed with Tab into an interactive bash
+    dbus-daemon         # the tray's tests run on a session bus of their own
+    libglib2.0-bin      # gdbus: the tray's end-to-end check clicks its menu over D-Bus
 )
 if [ "${1:-}" = windows ]; then
     # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since

@@ -1,6 +1,7 @@
 // The battery: its level as a bar with the percentage, whether it charges,
-// and a fresh reading once a minute while the window is shown. One timeout
-// at a time, re-armed after each reading; nothing else wakes the program.
+// and a fresh reading once a minute while the window is shown (or hidden with
+// a companion in the tray). One timeout at a time, re-armed after each
+// reading; nothing else wakes the program.
 // While the receiver's mouse sleeps, the same minute asks whether it woke.
 #include <QLabel>
 #include <QProgressBar>
@@ -16,11 +17,17 @@ void FormZEP::present_battery() {
     zep_battery_progressBar->setValue(std::clamp(g_zep_battery.level, zep_battery_progressBar->minimum(),
                                                  zep_battery_progressBar->maximum()));
     zep_battery_progressBar->setFormat(charging ? tr("%p% charging") : QStringLiteral("%p%"));
+    emit presented();
+}
+
+void FormZEP::read_battery_while_hidden(bool on) {
+    battery_read_while_hidden = on;
+    if (!battery_timeout) schedule_battery_read();
 }
 
 void FormZEP::schedule_battery_read() {
     battery_timeout.reset();
-    if (!isVisible()) return;
+    if (!isVisible() && !battery_read_while_hidden) return;
     if (state == MouseState::present) {
         battery_timeout = seams.start_timeout(battery_interval_ms, [this] { read_battery(); });
     } else if (state == MouseState::asleep) {

@@ -378,12 +378,13 @@ void FormZEP::attach_handlers() {
 
 void FormZEP::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    schedule_battery_read();
+    // Hidden to the tray, the minute kept running: it is not started again.
+    if (!battery_timeout) schedule_battery_read();
 }
 
 void FormZEP::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    battery_timeout.reset();
+    if (!battery_read_while_hidden) battery_timeout.reset();
 }
 
 void FormZEP::resizeEvent(QResizeEvent* event) {

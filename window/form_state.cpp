@@ -49,4 +49,5 @@ void FormZEP::show_state(MouseState next) {
         unsetCursor();
     }
     schedule_battery_read();
+    emit presented();
 }

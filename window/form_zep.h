@@ -73,6 +73,17 @@ public:
     };
     MouseState mouse_state() const { return state; }
 
+    // Whether the battery is still read once a minute while the window is
+    // hidden (a companion in the tray shows it then).
+    void read_battery_while_hidden(bool on);
+
+signals:
+    // The state or the snapshot was shown anew: the battery and the DPI
+    // levels may have changed.
+    void presented();
+
+public:
+
     // ---- Handlers ----------------------------------------------------------
     void refresh_btn_Click();
 
@@ -247,6 +258,7 @@ private:
     std::unique_ptr<PendingTimeout> reset_timeout;
     int reset_steps_done = 0;
     std::unique_ptr<PendingTimeout> battery_timeout;
+    bool battery_read_while_hidden = false;
     double scale_x = 1.0;
     double scale_y = 1.0;
     double shrink = 1.0;

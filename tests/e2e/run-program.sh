@@ -56,6 +56,7 @@ start() {
     mouse_log=$2
     LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES="$1" VIRTUAL_MOUSE_LOG="$2" VIRTUAL_MOUSE_FAULTS="${3:-}" \
         VIRTUAL_MOUSE_CONTROL="$work/control" QT_QPA_PLATFORM=xcb \
+        DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent XDG_RUNTIME_DIR="$work" \
         "$program" >"$work/program.out" 2>"$work/program.err" &
     pid=$!
 }

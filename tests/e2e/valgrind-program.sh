@@ -43,9 +43,10 @@ fail() {
 
 # No OpenGL: the window draws with the raster engine, and memcheck need not
 # walk a software renderer. No session bus either, so that nothing is started
-# for one.
+# for one. A runtime folder of its own: no other instance to hand over to.
 LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6108 VIRTUAL_MOUSE_LOG="$mouse_log" \
     QT_QPA_PLATFORM=xcb QT_XCB_GL_INTEGRATION=none DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent \
+    XDG_RUNTIME_DIR="$work" \
     valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --show-leak-kinds=definite \
     --errors-for-leak-kinds=definite --child-silent-after-fork=yes --gen-suppressions=all \
     --suppressions="$suppressions" --log-file="$memcheck_log" \

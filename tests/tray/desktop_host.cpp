@@ -1,0 +1,111 @@
+// The desktop as the tray companion sees it over D-Bus, for the tests: a
+// StatusNotifierWatcher with a host, and a notification server. What
+// arrives is written to standard output, one line each:
+//   ready
+//   item SERVICE
+//   notify URGENCY SUMMARY
+//   sync
+// With --no-tray it is only the notification server.
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QStringList>
+#include <QVariantMap>
+#include <cstdio>
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+class Watcher : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ items)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ host_registered)
+    Q_PROPERTY(int ProtocolVersion READ protocol_version)
+
+public:
+    explicit Watcher(QObject* parent) : QDBusAbstractAdaptor(parent) {}
+    QStringList items() const { return registered; }
+    bool host_registered() const { return true; }
+    int protocol_version() const { return 0; }
+
+public slots:
+    void RegisterStatusNotifierItem(const QString& service) {
+        registered.append(service);
+        say(QStringLiteral("item ") + service);
+        emit StatusNotifierItemRegistered(service);
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+signals:
+    void StatusNotifierItemRegistered(const QString& service);
+    void StatusNotifierItemUnregistered(const QString& service);
+    void StatusNotifierHostRegistered();
+
+private:
+    QStringList registered;
+};
+
+class Notifications : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    explicit Notifications(QObject* parent) : QDBusAbstractAdaptor(parent) {}
+
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString&, const QStringList&,
+                const QVariantMap& hints, int) {
+        // Urgency is a byte; anything else is written as it came.
+        const QVariant urgency = hints.value(QStringLiteral("urgency"));
+        const QString level = urgency.typeId() == QMetaType::UChar ? QString::number(urgency.value<uchar>())
+                                                                    : QStringLiteral("none");
+        say(QStringLiteral("notify %1 %2").arg(level, summary));
+        return ++last_id;
+    }
+    QStringList GetCapabilities() { return {QStringLiteral("body")}; }
+    void CloseNotification(uint) {}
+    // Also a mark in the output: every notification sent on the caller's
+    // connection before this call has been written above it.
+    QString GetServerInformation(QString& vendor, QString& version, QString& spec_version) {
+        say(QStringLiteral("sync"));
+        vendor = QStringLiteral("tests");
+        version = QStringLiteral("1");
+        spec_version = QStringLiteral("1.2");
+        return QStringLiteral("desktop_host");
+    }
+
+private:
+    uint last_id = 0;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const bool tray = !app.arguments().contains(QStringLiteral("--no-tray"));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QObject watcher_object;
+    QObject notifications_object;
+    new Notifications(&notifications_object);
+    if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications_object) ||
+        !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
+        return 1;
+    }
+    if (tray) {
+        new Watcher(&watcher_object);
+        if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher_object) ||
+            !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
+            return 1;
+        }
+    }
+    say(QStringLiteral("ready"));
+    return app.exec();
+}
+
+#include "desktop_host.moc"

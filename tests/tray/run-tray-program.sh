@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# The real program with and without a tray, on a session bus of its own and a
+# virtual display, with the virtual mouse preloaded (a Vanta 4K through its
+# receiver):
+#   - no tray on the bus: --hidden says so on standard error and shows the
+#     window; a second start ends with status 0 and leaves one window;
+#     closing the window ends the program with status 0, as it always did;
+#   - a tray: --hidden registers the item and shows no window; a second start
+#     ends with status 0 and shows the first one's window; closing hides it
+#     and the program keeps running; "Quit" from the item's menu ends it
+#     with status 0.
+#
+#   run-tray-program.sh PROGRAM VIRTUAL_MOUSE_LIBRARY DESKTOP_HOST BUS_CONFIG
+set -euo pipefail
+
+if [ $# -ne 4 ]; then
+    echo "usage: $0 PROGRAM VIRTUAL_MOUSE_LIBRARY DESKTOP_HOST BUS_CONFIG" >&2
+    exit 2
+fi
+program=$(realpath "$1")
+library=$(realpath "$2")
+host=$(realpath "$3")
+bus_config=$(realpath "$4")
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3
+
+source "$here/../e2e/require-tools.sh"
+require_tools xvfb-run Xvfb xauth xdotool timeout dbus-daemon gdbus
+
+if [ -z "${TORVALE_E2E_DISPLAY:-}" ]; then
+    export TORVALE_E2E_DISPLAY=1
+    exec timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+bus_pid=""
+host_pid=""
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for file in "$work"/*.err "$work"/host.out; do
+        [ -s "$file" ] && { echo "--- $file" >&2; cat "$file" >&2; }
+    done
+    exit 1
+}
+
+# A desktop of our own: its bus, its runtime and configuration folders.
+{ read -r address; read -r bus_pid; } < <(dbus-daemon --fork --print-address=1 --print-pid=1 \
+    --config-file="$bus_config")
+export DBUS_SESSION_BUS_ADDRESS=$address XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
+
+# wait_for CONDITION SECONDS
+wait_for() {
+    local tries=$(( $2 * 10 ))
+    while ! eval "$1"; do
+        tries=$(( tries - 1 ))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+start_host() {
+    [ -n "$host_pid" ] && { kill "$host_pid"; wait "$host_pid" 2>/dev/null || true; }
+    : >"$work/host.out"
+    "$host" "$@" >"$work/host.out" &
+    host_pid=$!
+    wait_for 'grep -qx ready "$work/host.out"' 10 || fail "desktop_host did not start"
+}
+
+# start NAME ARGUMENTS...: the program in the background; its pid in $started.
+start() {
+    local name=$1
+    shift
+    LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6107 VIRTUAL_MOUSE_LOG="$work/$name.log" QT_QPA_PLATFORM=xcb \
+        "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    started=$!
+    pids+=("$started")
+}
+
+visible_windows() {
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
+}
+
+# ends PID STATUS SECONDS: the process ends within the time, with that status.
+ends() {
+    local status=0
+    wait_for '! kill -0 '"$1"' 2>/dev/null' "$3" || fail "process $1 still runs after $3 s"
+    wait "$1" || status=$?
+    [ "$status" -eq "$2" ] || fail "process $1 ended with status $status, expected $2"
+}
+
+# ---- No tray: as it always was.
+start_host --no-tray
+start first --hidden
+first=$started
+wait_for '[ -n "$(visible_windows "$first")" ]' 30 || fail "--hidden without a tray shows no window"
+grep -q "There is no tray" "$work/first.err" || fail "--hidden without a tray says nothing about it"
+start second
+ends "$started" 0 30
+[ "$(visible_windows "$first" | wc -l)" -eq 1 ] || fail "the first program should keep its one window"
+$python "$here/../e2e/close-window.py" "$(visible_windows "$first" | head -n 1)"
+ends "$first" 0 30
+
+# ---- A tray.
+start_host
+start first --hidden
+first=$started
+wait_for 'grep -q "^item " "$work/host.out"' 30 || fail "the tray item did not register"
+sleep 1
+[ -z "$(visible_windows "$first")" ] || fail "--hidden with a tray shows the window"
+start second
+ends "$started" 0 30
+wait_for '[ -n "$(visible_windows "$first")" ]' 30 || fail "a second start does not show the first one's window"
+$python "$here/../e2e/close-window.py" "$(visible_windows "$first" | head -n 1)"
+wait_for '[ -z "$(visible_windows "$first")" ]' 30 || fail "closing does not hide the window"
+wait_for 'grep -q "^notify 1 Torvale is still running in the tray" "$work/host.out"' 10 ||
+    fail "the first hide says nothing"
+sleep 1
+kill -0 "$first" 2>/dev/null || fail "closing the window ended the program"
+
+item=$(grep -m1 "^item " "$work/host.out" | cut -d' ' -f2)
+layout=$(gdbus call --session --dest "$item" --object-path /MenuBar \
+    --method com.canonical.dbusmenu.GetLayout 0 -1 '[]') || fail "no menu on the item"
+quit=$(grep -oE "\(([0-9]+), \{[^}]*'label': <'Quit'>" <<<"$layout" | grep -oE '^\([0-9]+' | tr -d '(')
+[ -n "$quit" ] || fail "no Quit in the menu: $layout"
+gdbus call --session --dest "$item" --object-path /MenuBar \
+    --method com.canonical.dbusmenu.Event "$quit" clicked '<0>' 0 >/dev/null || fail "Quit could not be clicked"
+ends "$first" 0 30
+echo "PASS"

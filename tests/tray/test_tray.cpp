@@ -1,0 +1,622 @@
+// The tray companion as the desktop sees it: a private session bus with the
+// test's own watcher and notification server (desktop_host), the item's
+// tooltip, icon and menu read over D-Bus, and the window's minute on the
+// replaced clock.
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "autostart.h"
+#include "preferences.h"
+#include "private_bus.h"
+#include "tray_companion.h"
+#include "window_fixture.h"
+
+namespace {
+
+constexpr std::uint16_t vanta_4k_receiver = 0x6107;
+constexpr int minute = FormZEP::battery_interval_ms;
+const QString item_path = QStringLiteral("/StatusNotifierItem");
+const QString item_interface = QStringLiteral("org.kde.StatusNotifierItem");
+const QString menu_path = QStringLiteral("/MenuBar");
+const QString menu_interface = QStringLiteral("com.canonical.dbusmenu");
+const QString mouse_name = QStringLiteral("ZEP Vanta 4K Wireless");
+
+// Raw battery levels of the virtual mouse for these percentages.
+constexpr std::uint8_t raw_of_percent(int percent) {
+    for (int raw = 0; raw <= 255; ++raw) {
+        const int level = raw > 65 ? (raw - 65) * 50 / 35 + 50 : raw * 50 / 65;
+        if (level == percent) return static_cast<std::uint8_t>(raw);
+    }
+    return 0;
+}
+
+struct MenuItem {
+    int id = 0;
+    QString label;
+    QString toggle_type;
+    int toggle_state = -1;
+    bool enabled = true;
+    bool visible = true;
+};
+
+void read_layout(const QDBusArgument& argument, QList<MenuItem>& items) {
+    MenuItem item;
+    QVariantMap properties;
+    argument.beginStructure();
+    argument >> item.id >> properties;
+    item.label = properties.value(QStringLiteral("label")).toString();
+    item.toggle_type = properties.value(QStringLiteral("toggle-type")).toString();
+    item.toggle_state = properties.value(QStringLiteral("toggle-state"), -1).toInt();
+    item.enabled = properties.value(QStringLiteral("enabled"), true).toBool();
+    item.visible = properties.value(QStringLiteral("visible"), true).toBool();
+    if (item.id != 0 && properties.value(QStringLiteral("type")).toString() != QStringLiteral("separator"))
+        items.append(item);
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QDBusVariant child;
+        argument >> child;
+        read_layout(child.variant().value<QDBusArgument>(), items);
+    }
+    argument.endArray();
+    argument.endStructure();
+}
+
+// What an icon shows, by the colours it holds.
+struct Colours {
+    bool gauge = false;
+    bool low_gauge = false;
+    bool charging = false;
+    bool only_grey = true;
+};
+
+Colours colours_of(const QImage& image) {
+    Colours found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0) continue;
+            const QRgb opaque = pixel | 0xFF000000U;
+            if (qAlpha(pixel) == 255 && opaque == tray_gauge_colour) found.gauge = true;
+            if (qAlpha(pixel) == 255 && opaque == tray_low_gauge_colour) found.low_gauge = true;
+            if (qAlpha(pixel) == 255 && opaque == tray_charging_colour) found.charging = true;
+            if (qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel)) found.only_grey = false;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+class TrayTest : public QObject, private WindowUnderTest {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void registers_and_shows_the_mouse();
+    void tooltip_and_icon_follow_the_battery_data();
+    void tooltip_and_icon_follow_the_battery();
+    void icon_drawn_only_when_what_it_shows_changes();
+    void warnings_once_per_crossing();
+    void first_reading_counts_as_a_crossing_data();
+    void first_reading_counts_as_a_crossing();
+    void thresholds_from_the_preferences();
+    void dpi_level_from_the_menu_reaches_the_mouse();
+    void a_failed_level_write_is_told_as_the_window_tells_it();
+    void menu_holds_its_items_in_order();
+    void autostart_entry_follows_the_tick();
+    void closing_hides_to_the_tray_and_says_so_once();
+    void battery_read_while_hidden_and_not_while_gone();
+    void click_on_the_icon_shows_the_window();
+
+private:
+    void open_tray(const virtual_mouse::Settings& settings = virtual_mouse::factory_settings(),
+                   std::uint16_t product = vanta_4k_receiver);
+    void attach_tray();
+    void set_battery(int percent, bool charging);
+    QDBusMessage ask_item(const QString& path, const QString& interface, const QString& method,
+                          const QVariantList& arguments = {});
+    QVariant item_property(const QString& name);
+    QString item_tooltip();
+    QImage item_icon();
+    QList<MenuItem> menu_items();
+    MenuItem menu_item(const QString& label);
+    void click_menu_item(const QString& label);
+    QStringList notices();
+
+    QProcess host;
+    QStringList host_lines;
+    QString item_service;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<TrayCompanion> tray;
+    QDBusConnection probe{QStringLiteral("unconnected")};
+    int new_icons = 0;
+
+public slots:
+    void count_new_icon() { ++new_icons; }
+};
+
+void TrayTest::initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(&host, &QProcess::readyReadStandardOutput, this, [this] {
+        while (host.canReadLine()) host_lines.append(QString::fromUtf8(host.readLine()).trimmed());
+    });
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start(QStringLiteral(DESKTOP_HOST), {});
+    QVERIFY2(host.waitForStarted(), "desktop_host did not start");
+    QTRY_VERIFY_WITH_TIMEOUT(host_lines.contains(QStringLiteral("ready")), 10000);
+    probe = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("probe"));
+    QVERIFY(probe.isConnected());
+    QVERIFY2(TrayCompanion::available(), "the watcher on the private bus was not found");
+}
+
+void TrayTest::cleanupTestCase() {
+    host.kill();
+    host.waitForFinished();
+    QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).removeRecursively();
+}
+
+void TrayTest::init() {
+    reset_world();
+    script = ScriptedSeams{};
+    QFile::remove(Preferences::default_file());
+    QFile::remove(autostart_location());
+    host_lines.clear();
+    item_service.clear();
+    new_icons = 0;
+}
+
+void TrayTest::cleanup() {
+    tray.reset();
+    window.reset();
+    preferences.reset();
+}
+
+void TrayTest::open_tray(const virtual_mouse::Settings& settings, std::uint16_t product) {
+    open_window(product, settings);
+    if (!preferences) preferences = std::make_unique<Preferences>();
+    attach_tray();
+}
+
+// A new companion on the window: a new item on the bus.
+void TrayTest::attach_tray() {
+    tray.reset();
+    tray = std::make_unique<TrayCompanion>(*window, *preferences);
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(host_lines.begin(), host_lines.end(),
+                                         [](const QString& line) { return line.startsWith("item "); }),
+                             10000);
+    for (const QString& line : std::as_const(host_lines))
+        if (line.startsWith(QStringLiteral("item "))) item_service = line.mid(5);
+    host_lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("item ")); });
+    probe.connect(item_service, item_path, item_interface, QStringLiteral("NewIcon"), this,
+                  SLOT(count_new_icon()));
+}
+
+void TrayTest::set_battery(int percent, bool charging) {
+    virtual_mouse::settings(mouse).battery_raw = raw_of_percent(percent);
+    virtual_mouse::settings(mouse).charging = charging ? 1 : 0;
+}
+
+// Asked without blocking: the item answers from this very thread.
+QDBusMessage TrayTest::ask_item(const QString& path, const QString& interface, const QString& method,
+                                const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(item_service, path, interface, method);
+    call.setArguments(arguments);
+    QDBusPendingCall pending = probe.asyncCall(call, 5000);
+    QDBusPendingCallWatcher watcher(pending);
+    QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+    if (!pending.isFinished()) finished.wait(6000);
+    return pending.reply();
+}
+
+QVariant TrayTest::item_property(const QString& name) {
+    const QDBusMessage reply = ask_item(item_path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                        QStringLiteral("Get"), {item_interface, name});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
+    return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+QString TrayTest::item_tooltip() {
+    const QDBusArgument tooltip = item_property(QStringLiteral("ToolTip")).value<QDBusArgument>();
+    QString icon_name;
+    QString title;
+    QString text;
+    tooltip.beginStructure();
+    tooltip >> icon_name;
+    tooltip.beginArray();
+    while (!tooltip.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray data;
+        tooltip.beginStructure();
+        tooltip >> width >> height >> data;
+        tooltip.endStructure();
+    }
+    tooltip.endArray();
+    tooltip >> title >> text;
+    tooltip.endStructure();
+    return title;
+}
+
+// The largest of the item's pixmaps: ARGB32 in network byte order.
+QImage TrayTest::item_icon() {
+    const QDBusArgument pixmaps = item_property(QStringLiteral("IconPixmap")).value<QDBusArgument>();
+    QImage largest;
+    pixmaps.beginArray();
+    while (!pixmaps.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray data;
+        pixmaps.beginStructure();
+        pixmaps >> width >> height >> data;
+        pixmaps.endStructure();
+        if (width <= largest.width() || data.size() != width * height * 4) continue;
+        QImage image(width, height, QImage::Format_ARGB32);
+        const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uchar* p = bytes + (y * width + x) * 4;
+                image.setPixel(x, y, qRgba(p[1], p[2], p[3], p[0]));
+            }
+        }
+        largest = image;
+    }
+    pixmaps.endArray();
+    return largest;
+}
+
+QList<MenuItem> TrayTest::menu_items() {
+    const QDBusMessage reply = ask_item(menu_path, menu_interface, QStringLiteral("GetLayout"),
+                                        {0, -1, QStringList()});
+    QList<MenuItem> items;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) return items;
+    read_layout(reply.arguments().at(1).value<QDBusArgument>(), items);
+    items.removeIf([](const MenuItem& item) { return !item.visible; });
+    return items;
+}
+
+MenuItem TrayTest::menu_item(const QString& label) {
+    for (const MenuItem& item : menu_items())
+        if (item.label == label) return item;
+    return {};
+}
+
+void TrayTest::click_menu_item(const QString& label) {
+    const MenuItem item = menu_item(label);
+    QVERIFY2(item.id != 0, qPrintable(QStringLiteral("no menu item ") + label));
+    const QDBusMessage reply =
+        ask_item(menu_path, menu_interface, QStringLiteral("Event"),
+                 {item.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(0)), 0U});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCoreApplication::processEvents();
+}
+
+// The notifications that arrived since the last call. A round trip on the
+// connection they were sent on comes back only after they have all arrived.
+QStringList TrayTest::notices() {
+    QDBusMessage sync = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation"));
+    const QDBusMessage answer = QDBusConnection::sessionBus().call(sync);
+    if (answer.type() != QDBusMessage::ReplyMessage) return {QStringLiteral("no notification server")};
+    if (!QTest::qWaitFor([this] { return host_lines.contains(QStringLiteral("sync")); }, 5000))
+        return {QStringLiteral("the notification server fell silent")};
+    QStringList said;
+    for (const QString& line : std::as_const(host_lines))
+        if (line.startsWith(QStringLiteral("notify "))) said.append(line.mid(7));
+    host_lines.clear();
+    return said;
+}
+
+void TrayTest::registers_and_shows_the_mouse() {
+    open_tray();
+    QVERIFY(!item_service.isEmpty());
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %"));
+    const Colours icon = colours_of(item_icon());
+    QVERIFY(icon.gauge);
+    QVERIFY(!icon.low_gauge);
+    QVERIFY(!icon.charging);
+    QCOMPARE(notices(), QStringList());
+}
+
+void TrayTest::tooltip_and_icon_follow_the_battery_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("tooltip");
+    QTest::addColumn<bool>("gauge");
+    QTest::addColumn<bool>("low_gauge");
+    QTest::addColumn<bool>("charging");
+    QTest::addColumn<bool>("grey");
+    QTest::newRow("runs down") << "62" << mouse_name + ": 62 %" << true << false << false << false;
+    QTest::newRow("low") << "12" << mouse_name + ": 12 %" << false << true << false << false;
+    QTest::newRow("at the low threshold") << "15" << mouse_name + ": 15 %" << false << true << false << false;
+    QTest::newRow("charging") << "62c" << mouse_name + ": 62 %, charging" << true << false << true << false;
+    QTest::newRow("low and charging") << "12c" << mouse_name + ": 12 %, charging" << false << true << true
+                                      << false;
+    QTest::newRow("asleep") << "asleep" << mouse_name + " asleep or off" << false << false << false << true;
+    QTest::newRow("unplugged") << "unplugged" << QStringLiteral("No mouse") << false << false << false << true;
+}
+
+void TrayTest::tooltip_and_icon_follow_the_battery() {
+    QFETCH(QString, change);
+    open_tray();
+    if (change == QStringLiteral("asleep")) {
+        // The receiver answers for a mouse that no longer does.
+        virtual_mouse::settings(mouse).connect_state = 0;
+        inject_fault(mouse, QStringLiteral("status"));
+        script.advance(minute);
+        QCOMPARE(window->mouse_state(), FormZEP::MouseState::asleep);
+    } else if (change == QStringLiteral("unplugged")) {
+        virtual_mouse::unplug(mouse);
+        QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    } else {
+        set_battery(change.chopped(change.endsWith('c') ? 1 : 0).toInt(), change.endsWith('c'));
+        script.advance(minute);
+    }
+
+    QTEST(item_tooltip(), "tooltip");
+    const Colours icon = colours_of(item_icon());
+    QTEST(icon.gauge, "gauge");
+    QTEST(icon.low_gauge, "low_gauge");
+    QTEST(icon.charging, "charging");
+    QTEST(icon.only_grey, "grey");
+}
+
+void TrayTest::icon_drawn_only_when_what_it_shows_changes() {
+    open_tray();
+    const QImage first = item_icon();
+    QCOMPARE(new_icons, 0);
+
+    // The same reading, minute after minute: nothing to draw.
+    script.advance(3 * minute);
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %"));
+    QCOMPARE(new_icons, 0);
+    QCOMPARE(tray->icon_drawings(), 1);
+
+    set_battery(70, false);
+    script.advance(minute);
+    QTRY_COMPARE(new_icons, 1);
+    QCOMPARE(tray->icon_drawings(), 2);
+    QVERIFY(item_icon() != first);
+
+    // A change of DPI level shows in the menu only.
+    window->zep_dpi_btn_Click(window->zep_dpi_btns[0]);
+    script.advance(minute);
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 70 %"));
+    QCOMPARE(new_icons, 1);
+    QCOMPARE(tray->icon_drawings(), 2);
+}
+
+void TrayTest::warnings_once_per_crossing() {
+    struct Step {
+        int percent;
+        bool charging;
+        QStringList expected;
+    };
+    const QList<Step> steps{
+        {16, false, {}},
+        {15, false, {"1 " + mouse_name + " battery low: 15 %"}},
+        {12, false, {}},
+        {12, false, {}},
+        {5, false, {"2 " + mouse_name + " battery critically low: 5 %"}},
+        {4, false, {}},
+        {4, true, {}},
+        {18, true, {}},
+        // Charged to 18, not above 20: the low warning is not armed again.
+        {14, false, {}},
+        {60, true, {}},
+        {100, true, {"1 " + mouse_name + " fully charged"}},
+        {100, true, {}},
+        {100, false, {}},
+        {15, false, {"1 " + mouse_name + " battery low: 15 %"}},
+    };
+    open_tray();
+    QCOMPARE(notices(), QStringList());
+    int minute_number = 0;
+    for (const Step& step : steps) {
+        ++minute_number;
+        set_battery(step.percent, step.charging);
+        script.advance(minute);
+        QVERIFY2(window->mouse_state() == FormZEP::MouseState::present, "the mouse stays");
+        QCOMPARE(notices(), step.expected);
+        QVERIFY2(!QTest::currentTestFailed(), qPrintable(QStringLiteral("minute %1").arg(minute_number)));
+    }
+}
+
+void TrayTest::first_reading_counts_as_a_crossing_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("charging");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("found at 12 %") << 12 << false << QStringList{"1 " + mouse_name + " battery low: 12 %"};
+    QTest::newRow("found at 4 %") << 4 << false
+                                  << QStringList{"2 " + mouse_name + " battery critically low: 4 %"};
+    QTest::newRow("found at 50 %") << 50 << false << QStringList{};
+    QTest::newRow("found charging at 4 %") << 4 << true << QStringList{};
+    QTest::newRow("found full on the charger") << 100 << true << QStringList{"1 " + mouse_name + " fully charged"};
+}
+
+void TrayTest::first_reading_counts_as_a_crossing() {
+    QFETCH(int, percent);
+    QFETCH(bool, charging);
+    virtual_mouse::Settings settings = virtual_mouse::factory_settings();
+    settings.battery_raw = raw_of_percent(percent);
+    settings.charging = charging ? 1 : 0;
+    open_tray(settings);
+    QTEST(notices(), "expected");
+    // And only once.
+    script.advance(2 * minute);
+    QCOMPARE(notices(), QStringList());
+}
+
+void TrayTest::thresholds_from_the_preferences() {
+    preferences = std::make_unique<Preferences>();
+    preferences->set_battery_thresholds({30, 0});
+    virtual_mouse::Settings settings = virtual_mouse::factory_settings();
+    settings.battery_raw = raw_of_percent(25);
+    open_tray(settings);
+    QCOMPARE(notices(), QStringList{"1 " + mouse_name + " battery low: 25 %"});
+    QVERIFY(tray->look().low);
+    // The critical warning is off.
+    set_battery(3, false);
+    script.advance(minute);
+    QCOMPARE(notices(), QStringList());
+    // Kept in the user's file for the next run.
+    QCOMPARE(Preferences().battery_thresholds().low, 30);
+    QCOMPARE(Preferences().battery_thresholds().critical, 0);
+}
+
+void TrayTest::dpi_level_from_the_menu_reaches_the_mouse() {
+    open_tray();
+    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_type, QStringLiteral("radio"));
+    QCOMPARE(menu_item("Level 3: 1600 DPI").toggle_state, 0);
+
+    click_menu_item("Level 3: 1600 DPI");
+
+    QTRY_COMPARE(virtual_mouse::settings(mouse).cur_level, std::uint8_t{3});
+    QCOMPARE(g_zep_dpi_color.cur_level, 3);
+    QVERIFY(window->zep_dpi_btn_3->isFlat());
+    QTRY_COMPARE(menu_item("Level 3: 1600 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, 0);
+    QVERIFY(script.messages.isEmpty());
+}
+
+void TrayTest::a_failed_level_write_is_told_as_the_window_tells_it() {
+    open_tray();
+    inject_fault(mouse, QStringLiteral("send"));
+    click_menu_item("Level 4: 3200 DPI");
+    // The window's own message, and the menu agrees with the window.
+    QTRY_COMPARE(script.messages, QStringList{"DPI btn Error"});
+    QCOMPARE(virtual_mouse::settings(mouse).cur_level, std::uint8_t{2});
+    QCOMPARE(menu_item("Level 4: 3200 DPI").toggle_state, window->zep_dpi_btn_4->isFlat() ? 1 : 0);
+    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, window->zep_dpi_btn_2->isFlat() ? 1 : 0);
+}
+
+void TrayTest::menu_holds_its_items_in_order() {
+    virtual_mouse::Settings settings = virtual_mouse::factory_settings();
+    settings.level_count = 3;
+    open_tray(settings);
+    QStringList labels;
+    for (const MenuItem& item : menu_items()) labels.append(item.label);
+    QCOMPARE(labels, (QStringList{"Show Torvale", "Level 1: 400 DPI", "Level 2: 800 DPI", "Level 3: 1600 DPI",
+                                  "Start with the desktop", "Quit"}));
+    QCOMPARE(menu_item("Start with the desktop").toggle_type, QStringLiteral("checkmark"));
+
+    // The mouse gone, no level can be chosen.
+    virtual_mouse::unplug(mouse);
+    QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    labels.clear();
+    for (const MenuItem& item : menu_items()) labels.append(item.label);
+    QCOMPARE(labels, (QStringList{"Show Torvale", "Start with the desktop", "Quit"}));
+}
+
+void TrayTest::autostart_entry_follows_the_tick() {
+    open_tray();
+    const QString entry = qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/org.torvale.Torvale.desktop";
+    QCOMPARE(autostart_location(), entry);
+    QCOMPARE(menu_item("Start with the desktop").toggle_state, 0);
+
+    click_menu_item("Start with the desktop");
+    QTRY_VERIFY(QFile::exists(entry));
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().split('\n').contains("Exec=torvale --hidden"));
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {entry});
+    QVERIFY2(validate.waitForFinished(), "desktop-file-validate is missing");
+    QVERIFY2(validate.exitStatus() == QProcess::NormalExit && validate.exitCode() == 0,
+             validate.readAllStandardOutput().constData());
+    QVERIFY(Preferences().start_with_desktop());
+    QCOMPARE(menu_item("Start with the desktop").toggle_state, 1);
+
+    click_menu_item("Start with the desktop");
+    QTRY_VERIFY(!QFile::exists(entry));
+    QVERIFY(!Preferences().start_with_desktop());
+
+    // The tick is remembered from one run to the next.
+    click_menu_item("Start with the desktop");
+    QTRY_VERIFY(QFile::exists(entry));
+    attach_tray();
+    QCOMPARE(menu_item("Start with the desktop").toggle_state, 1);
+}
+
+void TrayTest::closing_hides_to_the_tray_and_says_so_once() {
+    open_tray();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QVERIFY(!window->close());
+    QVERIFY(!window->isVisible());
+    const QString hint = QStringLiteral("1 Torvale is still running in the tray; quit it from the tray icon's menu.");
+    QCOMPARE(notices(), QStringList{hint});
+    QVERIFY(Preferences().tray_hint_given());
+
+    click_menu_item("Show Torvale");
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(!window->close());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(notices(), QStringList());
+
+    // Said once for good: a later run says nothing either.
+    attach_tray();
+    window->show();
+    QVERIFY(!window->close());
+    QCOMPARE(notices(), QStringList());
+}
+
+void TrayTest::battery_read_while_hidden_and_not_while_gone() {
+    open_tray();
+    window->close();
+    QVERIFY(!window->isVisible());
+    // One timeout, the minute's; nothing else wakes the program.
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+    set_battery(40, false);
+    script.advance(minute);
+    QCOMPARE(sent_with_code(0x8F).size(), std::size_t{1});
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 40 %"));
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+
+    // Unplugged: no reading and no timeout until it is back.
+    virtual_mouse::unplug(mouse);
+    QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    QVERIFY(script.pending_timeouts().isEmpty());
+    script.advance(5 * minute);
+    QCOMPARE(sent_with_code(0x8F).size(), std::size_t{1});
+    virtual_mouse::replug(mouse);
+    QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::present);
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 40 %"));
+}
+
+void TrayTest::click_on_the_icon_shows_the_window() {
+    open_tray();
+    window->close();
+    QVERIFY(!window->isVisible());
+    const QDBusMessage reply = ask_item(item_path, item_interface, QStringLiteral("Activate"), {0, 0});
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY(window->isVisible());
+}
+
+int main(int argc, char* argv[]) {
+    PrivateSessionBus bus(SESSION_BUS_CONFIG);
+    prepare_private_desktop(bus);
+    QApplication app(argc, argv);
+    FormZEP::name_application();
+    TrayTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_tray.moc"

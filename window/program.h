@@ -1,0 +1,12 @@
+// The program once the toolkit runs: one instance per user, the window, and
+// the companion in the tray where the desktop has a tray.
+#pragma once
+
+#include <QStringList>
+#include <future>
+
+#include "mouse_load.h"
+
+// The exit status: 0, or 1 when no mouse was found at start-up. With
+// "--hidden" the window waits in the tray until it is asked for.
+int run_program(const QStringList& arguments, std::future<MouseLoad> started_load);

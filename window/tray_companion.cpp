@@ -1,0 +1,211 @@
+#include "tray_companion.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <algorithm>
+
+#include "autostart.h"
+#include "form_zep.h"
+#include "preferences.h"
+#include "snapshot.h"
+#include "zep_models.h"
+
+namespace {
+
+// A model that only ever comes on its cable has no battery to show.
+bool has_battery(int model) {
+    return std::any_of(ZEP_PROBE_LIST.begin(), ZEP_PROBE_LIST.end(),
+                       [model](const zep_probe_row& row) { return row.model == model && row.wireless; });
+}
+
+bool mouse_known() {
+    return ret && ret->status != -1 && ret->model >= 0;
+}
+
+QString mouse_name() {
+    const std::string_view name = zep_model(ret ? ret->model : 0).name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+TrayCompanion::TrayCompanion(FormZEP& form, Preferences& user_preferences, QObject* parent)
+    : QObject(parent),
+      window(form),
+      preferences(user_preferences),
+      warnings(user_preferences.battery_thresholds()),
+      menu(std::make_unique<QMenu>()),
+      notify(desktop_notifications(&icon)) {
+    // Quitting is done from the menu; a hidden window keeps the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    build_menu();
+    icon.setContextMenu(menu.get());
+    connect(&icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) show_window();
+    });
+    connect(&window, &FormZEP::presented, this, &TrayCompanion::follow_window);
+    window.installEventFilter(this);
+    window.read_battery_while_hidden(true);
+    follow_window();
+    icon.show();
+}
+
+TrayCompanion::~TrayCompanion() {
+    window.removeEventFilter(this);
+    disconnect(&window, nullptr, this, nullptr);
+}
+
+bool TrayCompanion::available() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// Everything the menu holds, in its order; the DPI levels go between their
+// separators as the mouse reports them.
+void TrayCompanion::build_menu() {
+    menu->addAction(tr("Show Torvale"), this, &TrayCompanion::show_window);
+    menu->addSeparator();
+    level_group = new QActionGroup(menu.get());
+    level_group->setExclusive(true);
+    levels_end = menu->addSeparator();
+    autostart_action = menu->addAction(tr("Start with the desktop"));
+    autostart_action->setCheckable(true);
+    autostart_action->setChecked(preferences.start_with_desktop());
+    connect(autostart_action, &QAction::toggled, this, &TrayCompanion::set_start_with_desktop);
+    menu->addSeparator();
+    menu->addAction(tr("Quit"), this, &TrayCompanion::quit);
+}
+
+void TrayCompanion::follow_window() {
+    const bool present = window.mouse_state() == FormZEP::MouseState::present && mouse_known();
+    const bool battery = present && has_battery(ret->model);
+    const BatteryReading reading{g_zep_battery.level, g_zep_battery.charging != 0};
+    if (battery) {
+        // The same reading shown twice says nothing new the second time.
+        if (const auto notice = warnings.reading(reading)) warn(*notice, reading.level);
+    }
+
+    TrayLook next;
+    next.awake = present;
+    next.gauge = battery;
+    if (battery) {
+        next.level = std::clamp(reading.level, 0, 100);
+        next.charging = reading.charging;
+        const int low = warnings.thresholds().low;
+        next.low = low > 0 && reading.level <= low;
+    }
+    if (drawings == 0 || next != shown_look) {
+        shown_look = next;
+        icon.setIcon(tray_icon(next));
+        ++drawings;
+    }
+    const QString text = state_text();
+    if (icon.toolTip() != text) icon.setToolTip(text);
+    present_levels();
+}
+
+QString TrayCompanion::state_text() const {
+    if (!mouse_known()) return tr("No mouse");
+    switch (window.mouse_state()) {
+        case FormZEP::MouseState::disconnected:
+            return tr("No mouse");
+        case FormZEP::MouseState::asleep:
+            return tr("%1 asleep or off").arg(mouse_name());
+        case FormZEP::MouseState::resetting:
+            return tr("%1: resetting").arg(mouse_name());
+        case FormZEP::MouseState::present:
+            break;
+    }
+    if (!shown_look.gauge) return mouse_name();
+    return shown_look.charging ? tr("%1: %2 %, charging").arg(mouse_name()).arg(shown_look.level)
+                               : tr("%1: %2 %").arg(mouse_name()).arg(shown_look.level);
+}
+
+void TrayCompanion::warn(BatteryNotice notice, int level) {
+    switch (notice) {
+        case BatteryNotice::low:
+            notify(tr("%1 battery low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::normal);
+            break;
+        case BatteryNotice::critical:
+            notify(tr("%1 battery critically low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::critical);
+            break;
+        case BatteryNotice::fully_charged:
+            notify(tr("%1 fully charged").arg(mouse_name()), NoticeUrgency::normal);
+            break;
+    }
+}
+
+// One choice per level the mouse counts, the current one checked; only a
+// mouse that is there can be switched.
+void TrayCompanion::present_levels() {
+    const bool present = window.mouse_state() == FormZEP::MouseState::present;
+    const int count = present ? std::clamp(g_zep_dpi_color.level_count, 0, static_cast<int>(ZEP_DPI_LEVELS)) : 0;
+    while (level_actions.size() > count) {
+        QAction* action = level_actions.takeLast();
+        menu->removeAction(action);
+        level_group->removeAction(action);
+        delete action;
+    }
+    while (level_actions.size() < count) {
+        const int index = static_cast<int>(level_actions.size());
+        auto* action = new QAction(menu.get());
+        action->setCheckable(true);
+        level_group->addAction(action);
+        menu->insertAction(levels_end, action);
+        connect(action, &QAction::triggered, this, [this, index] { choose_level(index); });
+        level_actions.append(action);
+    }
+    for (int index = 0; index < count; ++index) {
+        QAction* action = level_actions[index];
+        const QString text =
+            tr("Level %1: %2 DPI").arg(index + 1).arg(g_zep_dpi_color.dpi[static_cast<std::size_t>(index)]);
+        if (action->text() != text) action->setText(text);
+        const bool current = index + 1 == g_zep_dpi_color.cur_level;
+        if (action->isChecked() != current) action->setChecked(current);
+    }
+}
+
+void TrayCompanion::choose_level(int index) {
+    if (index < window.zep_dpi_btns.size()) window.zep_dpi_btn_Click(window.zep_dpi_btns[index]);
+    // A write the mouse refused leaves the choice where the mouse is.
+    present_levels();
+}
+
+void TrayCompanion::set_start_with_desktop(bool on) {
+    if (!set_autostart(on)) {
+        const QSignalBlocker quiet(autostart_action);
+        autostart_action->setChecked(!on);
+        return;
+    }
+    preferences.set_start_with_desktop(on);
+}
+
+void bring_forward(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void TrayCompanion::show_window() {
+    bring_forward(window);
+}
+
+void TrayCompanion::quit() {
+    quitting = true;
+    QCoreApplication::quit();
+}
+
+bool TrayCompanion::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window || event->type() != QEvent::Close || quitting) return QObject::eventFilter(watched, event);
+    event->ignore();
+    window.hide();
+    if (!preferences.tray_hint_given()) {
+        notify(tr("Torvale is still running in the tray; quit it from the tray icon's menu."), NoticeUrgency::normal);
+        preferences.set_tray_hint_given();
+    }
+    return true;
+}

@@ -1,0 +1,74 @@
+// The companion in the desktop's tray: the mouse's battery at a glance in
+// its icon and tooltip, warnings before the battery runs out, the DPI level
+// and the window from its menu. While it lives, closing the window hides it.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <memory>
+
+#include "battery_warnings.h"
+#include "desktop_notifications.h"
+#include "tray_icon_image.h"
+
+class FormZEP;
+class Preferences;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QWidget;
+
+// Shows the window, restored and in front: from the tray, or for a second start.
+void bring_forward(QWidget& window);
+
+class TrayCompanion : public QObject {
+    Q_OBJECT
+
+public:
+    // Shows the icon at once and follows the window's mouse from then on.
+    TrayCompanion(FormZEP& window, Preferences& preferences, QObject* parent = nullptr);
+    ~TrayCompanion() override;
+
+    // Whether the desktop has a tray to live in.
+    static bool available();
+
+    void show_window();
+
+    // What the icon and the tooltip show now, and how often the icon was drawn.
+    TrayLook look() const { return shown_look; }
+    QString tooltip() const { return icon.toolTip(); }
+    int icon_drawings() const { return drawings; }
+    QMenu& context_menu() { return *menu; }
+
+protected:
+    // The window's close: hidden to the tray instead.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build_menu();
+    void follow_window();
+    void present_levels();
+    void warn(BatteryNotice notice, int level);
+    QString state_text() const;
+    void choose_level(int index);
+    void set_start_with_desktop(bool on);
+    void quit();
+
+    FormZEP& window;
+    Preferences& preferences;
+    BatteryWarnings warnings;
+    // Declared before the icon, which shows it and goes first.
+    std::unique_ptr<QMenu> menu;
+    QSystemTrayIcon icon;
+    Notify notify;
+
+    QAction* levels_end = nullptr;  // the separator after the DPI levels
+    QActionGroup* level_group = nullptr;
+    QList<QAction*> level_actions;
+    QAction* autostart_action = nullptr;
+
+    TrayLook shown_look;
+    int drawings = 0;
+    bool quitting = false;
+};
