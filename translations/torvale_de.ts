@@ -335,4 +335,66 @@
         <translation>Abfragerate</translation>
     </message>
 </context>
+<context>
+    <name>TrayCompanion</name>
+    <message>
+        <source>Show Torvale</source>
+        <translation>Torvale anzeigen</translation>
+    </message>
+    <message>
+        <source>Start with the desktop</source>
+        <translation>Mit dem Desktop starten</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>No mouse</source>
+        <translation>Keine Maus</translation>
+    </message>
+    <message>
+        <source>%1 asleep or off</source>
+        <translation>%1 schläft oder ist aus</translation>
+    </message>
+    <message>
+        <source>%1: resetting</source>
+        <translation>%1: wird zurückgesetzt</translation>
+    </message>
+    <message>
+        <source>%1: %2 %, charging</source>
+        <translation>%1: %2 %, lädt</translation>
+    </message>
+    <message>
+        <source>%1: %2 %</source>
+        <translation>%1: %2 %</translation>
+    </message>
+    <message>
+        <source>%1 battery low: %2 %</source>
+        <translation>%1 Akku schwach: %2 %</translation>
+    </message>
+    <message>
+        <source>%1 battery critically low: %2 %</source>
+        <translation>%1 Akku fast leer: %2 %</translation>
+    </message>
+    <message>
+        <source>%1 fully charged</source>
+        <translation>%1 vollständig geladen</translation>
+    </message>
+    <message>
+        <source>Level %1: %2 DPI</source>
+        <translation>Stufe %1: %2 DPI</translation>
+    </message>
+    <message>
+        <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
+        <translation>Torvale läuft im Infobereich weiter; beenden Sie es über das Menü des Symbols.</translation>
+    </message>
+</context>
+<context>
+    <name>program</name>
+    <message>
+        <source>There is no tray: the window is shown.</source>
+        <translation>Kein Infobereich vorhanden: das Fenster wird angezeigt.</translation>
+    </message>
+</context>
 </TS>

@@ -335,4 +335,66 @@
         <translation>回报率</translation>
     </message>
 </context>
+<context>
+    <name>TrayCompanion</name>
+    <message>
+        <source>Show Torvale</source>
+        <translation>显示 Torvale</translation>
+    </message>
+    <message>
+        <source>Start with the desktop</source>
+        <translation>随桌面启动</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>No mouse</source>
+        <translation>没有鼠标</translation>
+    </message>
+    <message>
+        <source>%1 asleep or off</source>
+        <translation>%1 已休眠或关闭</translation>
+    </message>
+    <message>
+        <source>%1: resetting</source>
+        <translation>%1：正在重置</translation>
+    </message>
+    <message>
+        <source>%1: %2 %, charging</source>
+        <translation>%1：%2 %，正在充电</translation>
+    </message>
+    <message>
+        <source>%1: %2 %</source>
+        <translation>%1：%2 %</translation>
+    </message>
+    <message>
+        <source>%1 battery low: %2 %</source>
+        <translation>%1 电量低：%2 %</translation>
+    </message>
+    <message>
+        <source>%1 battery critically low: %2 %</source>
+        <translation>%1 电量严重不足：%2 %</translation>
+    </message>
+    <message>
+        <source>%1 fully charged</source>
+        <translation>%1 已充满</translation>
+    </message>
+    <message>
+        <source>Level %1: %2 DPI</source>
+        <translation>档位 %1：%2 DPI</translation>
+    </message>
+    <message>
+        <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
+        <translation>Torvale 仍在托盘中运行；请从托盘图标的菜单退出。</translation>
+    </message>
+</context>
+<context>
+    <name>program</name>
+    <message>
+        <source>There is no tray: the window is shown.</source>
+        <translation>没有系统托盘：显示窗口。</translation>
+    </message>
+</context>
 </TS>

@@ -42,12 +42,13 @@ bool SingleInstance::raise_running() const {
 }
 
 bool SingleInstance::listen() {
-    if (server.listen(name)) return true;
-    if (server.serverError() != QAbstractSocket::AddressInUseError) return false;
-    // Taken by a program that answers: that one is the instance.
+    // Taken by a program that answers: that one is the instance. (Listening
+    // would not fail: the socket is made aside and moved into place.)
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(answer_wait_ms)) return false;
+    if (server.listen(name)) return true;
+    if (server.serverError() != QAbstractSocket::AddressInUseError) return false;
     // What is left is a dead program's.
     QLocalServer::removeServer(name);
     return server.listen(name);

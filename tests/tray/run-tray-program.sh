@@ -129,7 +129,7 @@ kill -0 "$first" 2>/dev/null || fail "closing the window ended the program"
 
 item=$(grep -m1 "^item " "$work/host.out" | cut -d' ' -f2)
 layout=$(gdbus call --session --dest "$item" --object-path /MenuBar \
-    --method com.canonical.dbusmenu.GetLayout 0 -1 '[]') || fail "no menu on the item"
+    --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]') || fail "no menu on the item"
 quit=$(grep -oE "\(([0-9]+), \{[^}]*'label': <'Quit'>" <<<"$layout" | grep -oE '^\([0-9]+' | tr -d '(')
 [ -n "$quit" ] || fail "no Quit in the menu: $layout"
 gdbus call --session --dest "$item" --object-path /MenuBar \
