@@ -230,31 +230,8 @@ QVariant TrayTest::item_property(const QString& name) {
     return reply.arguments().constFirst().value<QDBusVariant>().variant();
 }
 
-QString TrayTest::item_tooltip() {
-    const QDBusArgument tooltip = item_property(QStringLiteral("ToolTip")).value<QDBusArgument>();
-    QString icon_name;
-    QString title;
-    QString text;
-    tooltip.beginStructure();
-    tooltip >> icon_name;
-    tooltip.beginArray();
-    while (!tooltip.atEnd()) {
-        int width = 0;
-        int height = 0;
-        QByteArray data;
-        tooltip.beginStructure();
-        tooltip >> width >> height >> data;
-        tooltip.endStructure();
-    }
-    tooltip.endArray();
-    tooltip >> title >> text;
-    tooltip.endStructure();
-    return title;
-}
-
-// The largest of the item's pixmaps: ARGB32 in network byte order.
-QImage TrayTest::item_icon() {
-    const QDBusArgument pixmaps = item_property(QStringLiteral("IconPixmap")).value<QDBusArgument>();
+// The largest of a list of pixmaps (a(iiay)): ARGB32 in network byte order.
+static QImage largest_pixmap(const QDBusArgument& pixmaps) {
     QImage largest;
     pixmaps.beginArray();
     while (!pixmaps.atEnd()) {
@@ -277,6 +254,24 @@ QImage TrayTest::item_icon() {
     }
     pixmaps.endArray();
     return largest;
+}
+
+// The tooltip's title: (icon name, pixmaps, title, text).
+QString TrayTest::item_tooltip() {
+    const QDBusArgument tooltip = item_property(QStringLiteral("ToolTip")).value<QDBusArgument>();
+    QString icon_name;
+    QString title;
+    QString text;
+    tooltip.beginStructure();
+    tooltip >> icon_name;
+    largest_pixmap(tooltip);
+    tooltip >> title >> text;
+    tooltip.endStructure();
+    return title;
+}
+
+QImage TrayTest::item_icon() {
+    return largest_pixmap(item_property(QStringLiteral("IconPixmap")).value<QDBusArgument>());
 }
 
 QList<MenuItem> TrayTest::menu_items() {
