@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <memory>
 
 class DeviceWatcher : public QObject {
@@ -17,6 +18,7 @@ public:
     static std::unique_ptr<DeviceWatcher> create();
 
 signals:
-    // A HID device node appeared (added) or went away.
-    void device_changed(bool added);
+    // A HID device node appeared (added) or went away; `node` is its path
+    // (/dev/hidrawN), empty where the system does not name it.
+    void device_changed(bool added, const QString& node);
 };

@@ -32,8 +32,10 @@ private:
         while (const udev_ptr<udev_device> device{udev_monitor_receive_device(monitor.get())}) {
             const char* action = udev_device_get_action(device.get());
             if (action == nullptr) continue;
-            if (std::strcmp(action, "add") == 0) emit device_changed(true);
-            if (std::strcmp(action, "remove") == 0) emit device_changed(false);
+            const char* devnode = udev_device_get_devnode(device.get());
+            const QString node = devnode != nullptr ? QString::fromLocal8Bit(devnode) : QString();
+            if (std::strcmp(action, "add") == 0) emit device_changed(true, node);
+            if (std::strcmp(action, "remove") == 0) emit device_changed(false, node);
         }
     }
 

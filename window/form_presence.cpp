@@ -2,6 +2,8 @@
 // receiver's mouse asleep or off) is told once, in the status strip, with
 // the controls disabled, and nothing is written from a snapshot that was not
 // read; a mouse that appears is loaded and presented as Refresh does.
+#include <string>
+
 #include "form_zep.h"
 #include "snapshot.h"
 
@@ -13,8 +15,17 @@ constexpr std::int32_t receiver_without_mouse = 0;
 }  // namespace
 
 bool FormZEP::load_and_present(std::optional<bool> loaded_already) {
-    // One read may fail on a busy link; a second full load settles it.
+    // One read may fail on a busy link; a second full load settles it. The
+    // mouse is opened afresh for it: one pulled out and plugged back in at
+    // once is listed as before, but its old handle never answers again.
     for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt > 0) {
+            ret = zep_init();
+            if (!mouse_found(ret)) {
+                show_state(MouseState::disconnected);
+                return false;
+            }
+        }
         const bool loaded = attempt == 0 && loaded_already ? *loaded_already : zep_init_all_data();
         if (loaded) {
             show_state(MouseState::present);
@@ -46,15 +57,29 @@ void FormZEP::report_failed_write(const QString& text) {
     seams.show_message(this, text);
 }
 
-void FormZEP::device_changed(bool added) {
+bool FormZEP::open_node_removed(const QString& node) const {
+    std::string open_path;
+    // The handle is dead once its node has gone, even when a node of the same
+    // name is back already.
+    if (!node.isEmpty() && zep_get_device_path(&open_path)) return node.toStdString() == open_path;
+    // Not named: whether the mouse is still listed tells, without an exchange.
+    return !zep_device_present();
+}
+
+void FormZEP::device_changed(bool added, const QString& node) {
     switch (state) {
         case MouseState::present:
-            // Some device went; whether it was ours the device list tells,
-            // without an exchange.
-            if (!added && !zep_device_present()) show_state(MouseState::disconnected);
+            if (!added && open_node_removed(node)) show_state(MouseState::disconnected);
+            break;
+        case MouseState::asleep:
+            // The receiver itself may go; a device that comes may be its mouse.
+            if (!added && open_node_removed(node)) {
+                show_state(MouseState::disconnected);
+            } else if (added) {
+                connect_mouse();
+            }
             break;
         case MouseState::disconnected:
-        case MouseState::asleep:
             if (added) connect_mouse();
             break;
         case MouseState::resetting:

@@ -10,10 +10,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "button_colour.h"
 #include "form_zep.h"
@@ -85,15 +88,11 @@ QString enabled_text(bool on) {
 
 }  // namespace
 
-void FormZEP::update_ui() {
-    const presentation_nesting nesting;
-    if (nesting.too_deep()) return;
-
-    const std::int32_t model = presented_model();
+void FormZEP::present_model(std::int32_t model) {
     const zep_model_info& info = zep_model(model);
     const bool six_buttons = info.buttons == 6;
 
-    // 1. Name, picture and button rows. The pictures overlap, so only the
+    // Name, picture and button rows. The pictures overlap, so only the
     // model's own is shown; a six-button model gets rows 4 to 6 back after a
     // five-button one.
     mousename->setText(QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size())));
@@ -105,6 +104,63 @@ void FormZEP::update_ui() {
     zep_key_btn_5->move(six_buttons ? scaled(62, 209) : scaled(63, 164));
     zep_key_btn_6->move(six_buttons ? scaled(62, 255) : scaled(63, 209));
 
+    // The DPI slider's range for this model's highest DPI.
+    zep_dpi_trackBar->setMaximum(info.dpi_slider_max);
+    zep_dpi_max_label->setText(
+        QString::fromUtf8(info.dpi_max_label.data(), static_cast<qsizetype>(info.dpi_max_label.size())));
+}
+
+void FormZEP::present_model_only(std::int32_t model) {
+    present_model(model);
+    zep_polling_rate_trackBar->setMinimum(zep_model(model).polling_slider_min);
+    // Blanks, not choices: no handler runs and no slider flag is set.
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QObject* control : std::initializer_list<QObject*>{
+             zep_dpi_trackBar, zep_dpi_level_combo, zep_polling_rate_trackBar, zep_debounce_trackBar,
+             zep_liftoff_low_radioButton, zep_liftoff_high_radioButton, zep_angle_checkBox, zep_motion_checkBox,
+             zep_led_state_checkBox, zep_led_static_radioButton, zep_led_breath_radioButton})
+        quiet.push_back(std::make_unique<QSignalBlocker>(control));
+
+    for (QPushButton* button : zep_dpi_btns) {
+        button->setText(QString());
+        button->setFlat(false);
+    }
+    zep_dpi_trackBar->setValue(zep_dpi_trackBar->minimum());
+    zep_dpi_level_combo->setCurrentIndex(-1);
+    zep_dpi_level_combo->setEditText(QString());
+    set_button_colour(zep_dpi_color_btn, palette().color(QPalette::Button));
+    for (QPushButton* button : zep_key_btns) button->setText(QString());
+    zep_polling_rate_trackBar->setValue(zep_polling_rate_trackBar->minimum());
+    zep_polling_rate_label->setText(QString());
+    zep_debounce_trackBar->setValue(zep_debounce_trackBar->minimum());
+    zep_debounce_label->setText(QString());
+    for (QRadioButton* radio : {zep_liftoff_low_radioButton, zep_liftoff_high_radioButton,
+                                zep_led_static_radioButton, zep_led_breath_radioButton}) {
+        // Neither of a pair chosen: the pair must let go of its choice for that.
+        radio->setAutoExclusive(false);
+        radio->setChecked(false);
+        radio->setAutoExclusive(true);
+    }
+    for (QCheckBox* box : {zep_angle_checkBox, zep_motion_checkBox, zep_led_state_checkBox}) {
+        box->setChecked(false);
+        box->setText(QString());
+    }
+    // A bar without a value shows no percentage.
+    zep_battery_progressBar->reset();
+    zep_charging_label->hide();
+}
+
+void FormZEP::update_ui() {
+    const presentation_nesting nesting;
+    if (nesting.too_deep()) return;
+    settings_shown = true;
+
+    const std::int32_t model = presented_model();
+    const zep_model_info& info = zep_model(model);
+
+    // 1 and 3. Name, picture and button rows; the DPI slider's range.
+    present_model(model);
+
     // 2. Level buttons: every value shown, levels beyond the count disabled,
     // the current level's button flat.
     for (qsizetype i = 0; i < zep_dpi_btns.size(); ++i) {
@@ -114,11 +170,6 @@ void FormZEP::update_ui() {
         button->setEnabled(i < g_zep_dpi_color.level_count);
     }
     if (const auto level = current_level_index()) zep_dpi_btns[static_cast<qsizetype>(*level)]->setFlat(true);
-
-    // 3. The slider's range for this model's highest DPI.
-    zep_dpi_trackBar->setMaximum(info.dpi_slider_max);
-    zep_dpi_max_label->setText(
-        QString::fromUtf8(info.dpi_max_label.data(), static_cast<qsizetype>(info.dpi_max_label.size())));
 
     // 4. The current level's DPI on the slider. A value beyond the slider's
     // reach puts the thumb at the nearer end, but the button keeps the mouse's

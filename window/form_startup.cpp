@@ -43,10 +43,6 @@ void say_no_device(QWidget* window, const WindowSeams& seams) {
     seams.show_message_with_details(window, FormZEP::tr(no_device_text), QString::fromStdString(why));
 }
 
-bool mouse_found(const std::unique_ptr<struct_zep_init>& discovery) {
-    return discovery && discovery->status != -1;
-}
-
 }  // namespace
 
 FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
@@ -86,7 +82,10 @@ FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, 
     watcher = DeviceWatcher::create();
     if (watcher) connect(watcher.get(), &DeviceWatcher::device_changed, this, &FormZEP::device_changed);
     found_at_start = true;
-    load_and_present(load.complete);
+    const std::int32_t model = ret->model;
+    // Asleep behind its receiver, or gone during the load: the model is
+    // known, its settings are not.
+    if (!load_and_present(load.complete) && !settings_shown) present_model_only(model);
 }
 
 // The name only, not the display name: a display name would be appended to
@@ -116,7 +115,11 @@ void FormZEP::refresh_btn_Click() {
 }
 
 bool FormZEP::connect_mouse() {
-    ret = zep_init();
+    return connect_found(zep_init());
+}
+
+bool FormZEP::connect_found(std::unique_ptr<struct_zep_init> discovery) {
+    ret = std::move(discovery);
     if (!mouse_found(ret)) {
         show_state(MouseState::disconnected);
         return false;

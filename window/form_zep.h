@@ -15,6 +15,7 @@
 
 #include "mouse_load.h"
 #include "window_seams.h"
+#include "zep_reset.h"
 
 class QAction;
 class QCheckBox;
@@ -59,8 +60,8 @@ public:
 
     // The reset's wait: so many steps of so long, shown by the status strip's
     // progress bar while the window keeps running.
-    static constexpr int reset_wait_steps = 8;
     static constexpr int reset_step_ms = 1000;
+    static constexpr int reset_wait_steps = ZEP_RESET_RECOVERY_MS / reset_step_ms;
     // How often the battery is read again while a mouse is shown.
     static constexpr int battery_interval_ms = 60 * 1000;
 
@@ -228,10 +229,17 @@ private:
     // The state in the status strip and the controls.
     void show_state(MouseState next);
     void set_controls_enabled(bool enabled);
+    // What the model alone tells: name, picture, button rows, DPI range.
+    void present_model(std::int32_t model);
+    // The same with every setting blank: for a mouse whose settings were
+    // never read, so that nothing is shown that it did not send.
+    void present_model_only(std::int32_t model);
 
     // Keeping up with the mouse. Discovery, load and presentation as at
     // start-up; a load that could not read everything presents nothing.
     bool connect_mouse();
+    // The same with the discovery already made.
+    bool connect_found(std::unique_ptr<struct_zep_init> discovery);
     // With the result of a load already made, that load is the first attempt.
     bool load_and_present(std::optional<bool> loaded_already = std::nullopt);
     // Why the last exchange may have failed: the mouse gone or asleep (the
@@ -240,12 +248,15 @@ private:
     // A failed write: told by the status strip when the mouse is lost, by a
     // message box otherwise.
     void report_failed_write(const QString& text);
-    void device_changed(bool added);
+    void device_changed(bool added, const QString& node);
+    // Whether the device node that went away was the one the mouse is open by.
+    bool open_node_removed(const QString& node) const;
     void check_connection();
 
-    // The reset's wait, one step at a time, then the reload.
-    void reset_wait_step();
-    void finish_reset();
+    // The reset's wait, one step at a time, the search, then the reload.
+    void continue_reset_wait();
+    void look_for_reset_mouse();
+    void finish_reset(std::unique_ptr<struct_zep_init> discovery);
 
     // The battery, read again once a minute while the window is shown.
     void present_battery();
@@ -256,11 +267,12 @@ private:
     MouseState state = MouseState::present;
     std::unique_ptr<DeviceWatcher> watcher;
     std::unique_ptr<PendingTimeout> reset_timeout;
-    int reset_steps_done = 0;
+    struct_zep_reset_wait reset_wait{};
     std::unique_ptr<PendingTimeout> battery_timeout;
     bool battery_read_while_hidden = false;
     double scale_x = 1.0;
     double scale_y = 1.0;
     double shrink = 1.0;
     bool found_at_start = false;
+    bool settings_shown = false;  // update_ui has presented a snapshot
 };

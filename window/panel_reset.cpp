@@ -1,8 +1,10 @@
-// The factory reset. The mouse needs about eight seconds to come back; the
-// wait runs on the event loop, one step a second, so the window keeps
-// painting and shows how far the wait has got, with its controls disabled.
-// Then the mouse is found and loaded again, and the outcome is told.
+// The factory reset. The mouse restarts after the command: the window leaves
+// it alone for the recovery time, then looks for it until the deadline,
+// all on the event loop, so the window keeps painting and shows how far the
+// wait has got, with its controls disabled. A timer may fire early, so every
+// step asks the clock how long is left. Then the outcome is told.
 #include <QProgressBar>
+#include <algorithm>
 
 #include "form_zep.h"
 #include "snapshot.h"
@@ -12,30 +14,46 @@ void FormZEP::zep_reset_button_Click() {
     if (!seams.ask_ok_cancel(this, tr("Are You Sure ? "), QStringLiteral("Torvale"))) return;
     // The mouse may have gone while the question waited for an answer.
     if (state != MouseState::present) return;
-    // Whether the command got through shows after the wait: the mouse is
-    // found and loaded again either way.
-    zep_set_default();
-    show_state(MouseState::resetting);
-    reset_steps_done = 0;
-    zep_reset_progressBar->setValue(0);
-    reset_timeout = seams.start_timeout(reset_step_ms, [this] { reset_wait_step(); });
-}
-
-void FormZEP::reset_wait_step() {
-    zep_reset_progressBar->setValue(++reset_steps_done);
-    if (reset_steps_done < reset_wait_steps) {
-        reset_timeout = seams.start_timeout(reset_step_ms, [this] { reset_wait_step(); });
+    if (!zep_set_default()) {
+        // Refused or not answered: nothing was reset and nothing is waited
+        // for. The status strip says so too if the mouse has gone.
+        mouse_lost();
+        seams.show_message(this, tr("Reset Error"));
         return;
     }
-    finish_reset();
+    reset_wait = {seams.clock()};
+    show_state(MouseState::resetting);
+    continue_reset_wait();
 }
 
-void FormZEP::finish_reset() {
+void FormZEP::continue_reset_wait() {
+    const std::int64_t now = seams.clock();
+    const auto seconds_passed = (now - reset_wait.started_us) / (std::int64_t{reset_step_ms} * 1000);
+    zep_reset_progressBar->setValue(static_cast<int>(std::clamp<std::int64_t>(seconds_passed, 0, reset_wait_steps)));
+    if (const int left = zep_reset_recovery_left_ms(reset_wait, now); left > 0) {
+        reset_timeout = seams.start_timeout(std::min(left, reset_step_ms), [this] { continue_reset_wait(); });
+        return;
+    }
+    look_for_reset_mouse();
+}
+
+void FormZEP::look_for_reset_mouse() {
+    std::unique_ptr<struct_zep_init> discovery = zep_init();
+    if (!mouse_found(discovery)) {
+        if (const int next = zep_reset_next_look_ms(reset_wait, seams.clock()); next >= 0) {
+            reset_timeout = seams.start_timeout(next, [this] { look_for_reset_mouse(); });
+            return;
+        }
+    }
+    finish_reset(std::move(discovery));
+}
+
+void FormZEP::finish_reset(std::unique_ptr<struct_zep_init> discovery) {
     reset_timeout.reset();
     bool reloaded = false;
     try {
         // Found as at start-up: whatever mouse is there now is presented as itself.
-        reloaded = connect_mouse();
+        reloaded = connect_found(std::move(discovery));
     } catch (...) {
         reloaded = false;
     }

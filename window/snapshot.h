@@ -24,6 +24,11 @@ extern std::unique_ptr<struct_zep_init> ret;
 mouse_settings snapshot_settings();
 void take_into_snapshot(const mouse_settings& settings);
 
+// Whether a discovery found and opened a mouse.
+inline bool mouse_found(const std::unique_ptr<struct_zep_init>& discovery) {
+    return discovery && discovery->status != -1;
+}
+
 // Loads every setting from the mouse into the snapshot; true when every read
 // succeeded. Only a complete load writes the debounce row back.
 bool zep_init_all_data();

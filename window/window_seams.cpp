@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "zep_platform.h"
+
 namespace {
 
 // A single-shot timer on the event loop. Cancelling stops it at once; the
@@ -54,6 +56,7 @@ WindowSeams WindowSeams::real() {
         [](int milliseconds, std::function<void()> then) -> std::unique_ptr<PendingTimeout> {
             return std::make_unique<EventLoopTimeout>(milliseconds, std::move(then));
         },
+        zep_platform::monotonic_microseconds,
         [](const QWidget& window) {
             const QScreen* screen = window.screen();
             return screen != nullptr ? screen->availableGeometry() : QRect();

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,9 @@ struct WindowSeams {
     // unless the returned timeout is destroyed first. Nothing blocks meanwhile.
     std::function<std::unique_ptr<PendingTimeout>(int milliseconds, std::function<void()> then)>
         start_timeout;
+    // Microseconds on a clock that never goes back. A timeout may fire early;
+    // waits that must last are measured on this.
+    std::function<std::int64_t()> clock;
 
     // The part of the screen a window may take: its screen without panels.
     std::function<QRect(const QWidget& window)> available_area;

@@ -78,13 +78,16 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
         messages.append(text);
     };
     seams.ask_ok_cancel = [](QWidget*, const QString&, const QString&) { return true; };
-    // The reset's wait passes at the next turn of the event loop, and mice
-    // come and go at every one of its steps.
+    // Each step of the reset's wait and search passes at the next turn of the
+    // event loop, with the clock moved on by its length, and mice come and go
+    // at every step of the wait.
     const auto start_real_timeout = WindowSeams::real().start_timeout;
-    seams.start_timeout = [&shuffle_mice, start_real_timeout](int milliseconds, std::function<void()> then) {
-        if (milliseconds != FormZEP::reset_step_ms) return start_real_timeout(milliseconds, std::move(then));
-        return start_real_timeout(0, [&shuffle_mice, then = std::move(then)] {
-            shuffle_mice();
+    seams.start_timeout = [&shuffle_mice, &script, start_real_timeout](int milliseconds,
+                                                                       std::function<void()> then) {
+        if (milliseconds == FormZEP::battery_interval_ms) return start_real_timeout(milliseconds, std::move(then));
+        return start_real_timeout(0, [&shuffle_mice, &script, milliseconds, then = std::move(then)] {
+            script.now += milliseconds;
+            if (milliseconds == FormZEP::reset_step_ms) shuffle_mice();
             then();
         });
     };
@@ -103,11 +106,14 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
         const QString at = "round " + QString::number(round);
         if (window.mouse_state() == FormZEP::MouseState::present && chance(2)) {
             window.zep_reset_button->click();
-            QCOMPARE(window.mouse_state(), FormZEP::MouseState::resetting);
+            // A mouse pulled out just before the click does not take the reset.
+            QVERIFY2(window.mouse_state() == FormZEP::MouseState::resetting || messages == QStringList{"Reset Error"},
+                     qPrintable(at));
             ++resets;
             // The wait runs on the event loop; the window answers meanwhile.
             for (int turn = 0; window.mouse_state() == FormZEP::MouseState::resetting; ++turn) {
-                QVERIFY2(turn < 100 * FormZEP::reset_wait_steps, qPrintable(at + ": the reset never ended"));
+                QVERIFY2(turn < 100 * (FormZEP::reset_wait_steps + ZEP_RESET_SEARCH_MS / ZEP_RESET_LOOK_INTERVAL_MS),
+                         qPrintable(at + ": the reset never ended"));
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             }
             QCOMPARE(messages.size(), 1);

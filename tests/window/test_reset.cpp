@@ -1,7 +1,8 @@
-// The factory reset: asked first, then the reset command, a wait of eight
-// seconds on the event loop (the window keeps painting, its controls are
-// disabled, a busy cursor and the status strip show the wait), then the full
-// reload and its outcome.
+// The factory reset: asked first, then the reset command, a wait of at least
+// eight seconds on the clock, on the event loop (the window keeps painting,
+// its controls are disabled, a busy cursor and the status strip show the
+// wait), then the search for the mouse until the deadline, the full reload
+// and its outcome. A reset the mouse did not take is an error at once.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,6 +20,7 @@ using virtual_mouse::Report;
 using virtual_mouse::Settings;
 
 constexpr int whole_wait = FormZEP::reset_wait_steps * FormZEP::reset_step_ms;
+constexpr int deadline = ZEP_RESET_RECOVERY_MS + ZEP_RESET_SEARCH_MS;
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -46,7 +48,12 @@ private slots:
     void reset_reloads_the_factory_settings_data();
     void reset_reloads_the_factory_settings();
     void window_keeps_running_through_the_wait();
-    void reset_whose_command_fails_still_reloads();
+    void reset_the_mouse_does_not_take_data();
+    void reset_the_mouse_does_not_take();
+    void wait_is_never_shorter_than_eight_seconds_data();
+    void wait_is_never_shorter_than_eight_seconds();
+    void mouse_is_looked_for_until_the_deadline_data();
+    void mouse_is_looked_for_until_the_deadline();
     void reset_after_which_the_mouse_is_gone();
     void closing_during_the_wait_cancels_it();
 
@@ -170,15 +177,101 @@ void ResetTest::window_keeps_running_through_the_wait() {
     for (QWidget* control : controls()) QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
 }
 
-void ResetTest::reset_whose_command_fails_still_reloads() {
-    open_window(zep_cable);
-    virtual_mouse::faults(mouse).fetches_fail = 1;
+void ResetTest::reset_the_mouse_does_not_take_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the answer is lost") << "fetch";
+    QTest::newRow("the mouse refuses") << "status";
+    QTest::newRow("the command is not sent") << "send";
+}
+
+void ResetTest::reset_the_mouse_does_not_take() {
+    QFETCH(QString, fault);
+    Settings changed = virtual_mouse::factory_settings();
+    changed.polling = 8;
+    open_window(zep_cable, changed);
+    const int opens = virtual_mouse::counters().opens;
+    inject_fault(mouse, fault);
 
     QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
-    script.advance(whole_wait);
 
-    QCOMPARE(codes_of(virtual_mouse::sent()).mid(0, 2), (QList<int>{0x09, 0x82}));
+    // Said at once; nothing is waited for and nothing is loaded again.
+    QCOMPARE(script.messages, QStringList{"Reset Error"});
+    QCOMPARE(codes_of(attempted_requests()), QList<int>{0x09});
+    QVERIFY(!script.waits.contains(FormZEP::reset_step_ms));
+    script.advance(2 * deadline);
+    QCOMPARE(codes_of(attempted_requests()), QList<int>{0x09});
+    QCOMPARE(virtual_mouse::counters().opens, opens);
+    QCOMPARE(script.messages, QStringList{"Reset Error"});
+    // The mouse is still there, as it was, and the window works on.
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::present);
+    QVERIFY(window->groupBox1->isEnabled());
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
+    QVERIFY(!window->zep_reset_progressBar->isVisible());
+}
+
+void ResetTest::wait_is_never_shorter_than_eight_seconds_data() {
+    QTest::addColumn<int>("early_by");
+    QTest::newRow("timers on time") << 0;
+    QTest::newRow("timers 30 ms early") << 30;
+    QTest::newRow("timers 400 ms early") << 400;
+}
+
+void ResetTest::wait_is_never_shorter_than_eight_seconds() {
+    QFETCH(int, early_by);
+    open_window(vanta_4k_cable);
+    script.fires_early_by = early_by;
+    const int opens = virtual_mouse::counters().opens;
+    const int enumerations = virtual_mouse::counters().enumerations;
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+    script.advance(whole_wait - 1);
+
+    // However early the timers fire, the mouse is not looked for yet.
+    QCOMPARE(virtual_mouse::counters().enumerations, enumerations);
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::resetting);
+    QVERIFY(window->zep_reset_progressBar->value() < FormZEP::reset_wait_steps);
+    QVERIFY(script.messages.isEmpty());
+    script.advance(1);
+
     QCOMPARE(script.messages, QStringList{"Reset OK"});
+    QCOMPARE(virtual_mouse::counters().opens, opens + 1);
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::present);
+}
+
+void ResetTest::mouse_is_looked_for_until_the_deadline_data() {
+    // Milliseconds after the reset, just before a look; -1: never.
+    QTest::addColumn<int>("back_at");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("told_at");
+    QTest::newRow("back three seconds into the search") << whole_wait + 2999 << "Reset OK" << whole_wait + 3000;
+    QTest::newRow("back for the last look") << deadline - 1 << "Reset OK" << deadline;
+    QTest::newRow("never back") << -1 << "Reset Error" << deadline;
+}
+
+void ResetTest::mouse_is_looked_for_until_the_deadline() {
+    QFETCH(int, back_at);
+    QFETCH(QString, message);
+    QFETCH(int, told_at);
+    open_window(vanta_4k_cable);
+    virtual_mouse::faults(mouse).unplug_after = 1;  // gone once the reset command is through
+
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+    if (back_at >= 0) {
+        script.advance(back_at);
+        virtual_mouse::replug(mouse);
+    }
+    script.advance(told_at - 1 - script.now);
+    QVERIFY(script.messages.isEmpty());
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::resetting);
+    QVERIFY(!window->refresh_btn->isEnabled());
+    script.advance(1);
+
+    QCOMPARE(script.messages, QStringList{message});
+    QCOMPARE(window->mouse_state(), back_at >= 0 ? FormZEP::MouseState::present : FormZEP::MouseState::disconnected);
+    // No look is left waiting; a mouse that is back has its battery read.
+    QCOMPARE(script.pending_timeouts(),
+             back_at >= 0 ? QList<int>{FormZEP::battery_interval_ms} : QList<int>{});
+    QVERIFY(virtual_mouse::protocol_errors().empty());
 }
 
 void ResetTest::reset_after_which_the_mouse_is_gone() {
@@ -187,7 +280,7 @@ void ResetTest::reset_after_which_the_mouse_is_gone() {
     virtual_mouse::faults(mouse).unplug_after = 1;  // gone once the reset command is through
 
     QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
-    script.advance(whole_wait);
+    script.advance(deadline);
 
     QCOMPARE(codes_of(virtual_mouse::sent()), QList<int>{0x09});
     // One message, and the status strip keeps saying what became of the mouse.

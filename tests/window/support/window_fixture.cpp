@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QtTest>
+#include <algorithm>
 
 #include "track_bar.h"
 #include "zep.h"
@@ -84,9 +85,10 @@ WindowSeams ScriptedSeams::seams() {
         [this](int milliseconds, std::function<void()> then) -> std::unique_ptr<PendingTimeout> {
             waits.append(milliseconds);
             const int id = started++;
-            scheduled[id] = {now + milliseconds, milliseconds, std::move(then)};
+            scheduled[id] = {now + std::max(1, milliseconds - fires_early_by), milliseconds, std::move(then)};
             return std::make_unique<ScriptedTimeout>(*this, id);
         },
+        [this] { return std::int64_t{now} * 1000; },
         [this](const QWidget&) { return screen_area; },
     };
 }
@@ -158,6 +160,10 @@ void WindowUnderTest::open_window(std::uint16_t product, const virtual_mouse::Se
     window = make_window(script);
     QVERIFY(window->device_found());
     virtual_mouse::clear_log();
+}
+
+bool hotplug_events_handled(int total) {
+    return QTest::qWaitFor([total] { return virtual_mouse::counters().hotplug_events_taken >= total; });
 }
 
 void inject_fault(virtual_mouse::DeviceId mouse, const QString& fault) {

@@ -66,6 +66,10 @@ struct ScriptedSeams {
 
     WindowSeams seams();
 
+    // A timeout falls due this many milliseconds before its length has passed
+    // (though never at once), as coarse timers may.
+    int fires_early_by = 0;
+
     // A clock that moves only when told: runs every timeout that falls due
     // within the next milliseconds, in the order they fall due, including
     // those that the ones run start.
@@ -110,6 +114,11 @@ struct WindowUnderTest {
     void open_window(std::uint16_t product,
                      const virtual_mouse::Settings& settings = virtual_mouse::factory_settings());
 };
+
+// Waits until the window has taken this many device events, counted since
+// reset_world(), from the virtual mouse's udev monitor. The window handles
+// each as it takes it, so they are handled too when this returns true.
+[[nodiscard]] bool hotplug_events_handled(int total);
 
 // Makes the mouse's next exchanges fail in the named way: "send" (a send
 // fails), "fetch" (an answer is lost), "status" (the mouse refuses) or
