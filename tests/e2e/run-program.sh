@@ -124,13 +124,16 @@ grep -qx 'virtual mouse: plugged ZEP Vanta 4K Wireless on its cable (7F3A:6108)'
 
 # Unplugged: the program hears of it and sends nothing more. Another model
 # plugged in is opened and loaded; then the first one comes back.
-sent_before=$(sent_codes "$work/with-mouse.log")
 echo "unplug 0" >"$work/control"
 wait_for_log '^unplugged 7F3A:6108' 10 || fail "the mouse was not unplugged"
-sleep 1
-[ "$(sent_codes "$work/with-mouse.log")" = "$sent_before" ] || fail "something was sent to the unplugged mouse"
 echo "plug 6207" >"$work/control"
 wait_for_log '^open 7F3A:6207 if2' 20 || fail "the receiver plugged in was not opened"
+# The program reads the plug from its device monitor, and handles the events
+# in the order they came: whatever the unplug made it send lies between the
+# two lines, with no clock to trust.
+sent_while_gone=$(awk '/^unplugged 7F3A:6108/ { gone = 1; next } /^open 7F3A:6207/ { exit }
+                       gone && $1 ~ /^send/ { print }' "$work/with-mouse.log")
+[ -z "$sent_while_gone" ] || fail "something was sent while no mouse was in: $sent_while_gone"
 wait_for_log '^send 7F3A:6207 if2 \([0-9A-F][0-9A-F] \)\{3\}05 ' 20 || fail "the receiver's mouse was not loaded"
 codes=$(awk '$1 == "send" && $2 == "7F3A:6207" { printf "%s ", $7 }' "$work/with-mouse.log")
 [ "${codes:0:${#load}}" = "$load" ] || fail "the receiver's mouse was loaded with: $codes"

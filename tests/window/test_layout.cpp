@@ -518,7 +518,12 @@ void LayoutTest::pictures_keep_their_proportions() {
     QFETCH(int, cell_width);
     QFETCH(int, cell_height);
     const std::optional<QFont> font = font_with_cell(cell_width, cell_height);
-    if (!font) QSKIP("no installed font has this cell");
+    // Never passed over: without such a font the proportions go unchecked.
+    if (!font)
+        QFAIL(qPrintable(QStringLiteral("no installed font has a %1 x %2 cell; scripts/install-deps.sh installs "
+                                        "the fonts that do")
+                             .arg(cell_width)
+                             .arg(cell_height)));
     QApplication::setFont(*font);
     window = make_window(script);
     window->show();
