@@ -67,6 +67,7 @@ struct parsed_command {
     bool yes = false;
     std::string file;
     bool any_model = false;
+    bool force = false;
     std::string macro_id;
     std::string macro_length;
 };
@@ -114,9 +115,12 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
     CLI::App* exporting = app.add_subcommand("export", "Writes the mouse's profile to standard output");
     CLI::App* importing = app.add_subcommand(
         "import",
-        "Checks a whole profile, writes it to the mouse and reports values the mouse holds differently");
-    importing->add_option("file", parsed.file, "The profile; standard input when left out or -");
+        "Checks a whole profile, writes the settings the mouse holds differently and reports each one");
+    importing->add_option("file", parsed.file,
+                          "The profile: a file, the name of a saved profile, or standard input when left out or -");
     importing->add_flag("--any-model", parsed.any_model, "Take a profile made for another model");
+    importing->add_flag("--force", parsed.force, "Write every setting the profile names, held or not");
+    CLI::App* profiles = app.add_subcommand("profiles", "The saved profiles, newest first");
     CLI::App* macro = app.add_subcommand("macro", "The mouse's macro memory");
     macro->require_subcommand(1);
     CLI::App* space = macro->add_subcommand("space", "Free macro memory");
@@ -148,7 +152,8 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
         if (*set) command_set(io, parsed.setting, parsed.values);
         if (*reset) command_reset(io, parsed.yes);
         if (*exporting) command_export(io);
-        if (*importing) command_import(io, parsed.file, parsed.any_model);
+        if (*importing) command_import(io, parsed.file, parsed.any_model, parsed.force);
+        if (*profiles) command_profiles(io);
         if (*space) command_macro_space(io);
         if (*list) command_macro_list(io);
         if (*create) command_macro_create(io, parsed.macro_id, parsed.macro_length);

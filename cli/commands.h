@@ -32,7 +32,10 @@ void command_get(cli_io& io, const std::string& setting, const std::vector<std::
 void command_set(cli_io& io, const std::string& setting, const std::vector<std::string>& values);
 void command_reset(cli_io& io, bool confirmed);
 void command_export(cli_io& io);
-void command_import(cli_io& io, const std::string& file, bool any_model);
+// FILE is a path, - for standard input, or the name of a saved profile.
+void command_import(cli_io& io, const std::string& file, bool any_model, bool force);
+// The profiles saved in the profile folder, newest first.
+void command_profiles(cli_io& io);
 void command_macro_space(cli_io& io);
 void command_macro_list(cli_io& io);
 void command_macro_create(cli_io& io, const std::string& id, const std::string& length);

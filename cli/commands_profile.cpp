@@ -1,28 +1,25 @@
-// export and import: the whole mouse as one profile document.
-#include <fstream>
+// export, import and the saved profiles: the whole mouse as one profile document.
 #include <istream>
-#include <iterator>
 #include <ostream>
-#include <sstream>
 
 #include "commands.h"
 #include "exit_status.h"
 #include "mouse_session.h"
+#include "profile_apply.h"
+#include "profile_file.h"
 #include "profile_format.h"
 
 namespace {
 
-std::string read_everything(std::istream& in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string profile_text(cli_io& io, const std::string& file) {
-    if (file.empty() || file == "-") return read_everything(io.in);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) bad_input("import: cannot read " + file);
-    return read_everything(in);
+// The profile's text: standard input, a file, or a profile of the folder by
+// its name. Nothing about the mouse is needed to read it.
+std::string profile_text(cli_io& io, const std::string& argument) {
+    try {
+        if (argument.empty() || argument == "-") return read_profile_stream(io.in, "standard input");
+        return read_profile_file(profile_path(argument, profile_folder()));
+    } catch (const profile_error& error) {
+        bad_input(error.what());
+    }
 }
 
 }  // namespace
@@ -32,41 +29,39 @@ void command_export(cli_io& io) {
     io.out << profile_of(mouse.read_all(), mouse.model()).dump(2) << '\n';
 }
 
-void command_import(cli_io& io, const std::string& file, bool any_model) {
+void command_import(cli_io& io, const std::string& file, bool any_model, bool force) {
     const std::string text = profile_text(io, file);
     const mouse_session mouse(io.device);
-    mouse_settings wanted;
     profile_request request;
     try {
         request = parse_profile(text, mouse.model(), any_model);
-        wanted = apply_profile(request, mouse.read_all());
+    } catch (const profile_error& error) {
+        bad_input(error.what());
+    }
+    const mouse_settings held = mouse.read_all();
+    mouse_settings wanted;
+    try {
+        wanted = apply_profile(request, held);
     } catch (const profile_error& error) {
         bad_input(error.what());
     }
 
-    // Everything is checked; now each setting the profile names is written,
-    // and a write the mouse refuses does not stop the others.
-    std::vector<std::string> failures;
-    const auto write = [&failures](bool named, auto&& write_it) {
-        if (!named) return;
-        try {
-            write_it();
-        } catch (const cli_error& error) {
-            failures.emplace_back(error.what());
-        }
-    };
-    write(request.polling.has_value(), [&] { mouse.write(mouse_record::polling, wanted); });
-    write(request.debounce.has_value(), [&] { mouse.write(mouse_record::debounce, wanted); });
-    write(request.lift_off.has_value(), [&] { mouse.write(mouse_record::lift_off, wanted); });
-    write(request.angle.has_value(), [&] { mouse.write(mouse_record::angle, wanted); });
-    write(request.motion.has_value(), [&] { mouse.write(mouse_record::motion, wanted); });
-    write(request.led(), [&] { mouse.write(mouse_record::led, wanted); });
-    write(request.dpi(), [&] { mouse.write(mouse_record::dpi, wanted); });
-    write(request.buttons(), [&] { mouse.write(mouse_record::keys, wanted); });
+    // Everything is checked; now each setting that differs is written, and
+    // told of as soon as it is done.
+    const apply_report report =
+        write_profile(request, wanted, held, mouse.model(), force, [&io](const setting_report& setting) {
+            if (setting.outcome == setting_outcome::unchanged) return;
+            io.err << "torvalectl: import: " << describe_setting(setting) << '\n' << std::flush;
+        });
+    if (report.nothing_to_change()) {
+        io.err << "torvalectl: import: nothing to change\n";
+        return;
+    }
+    if (!report.complete()) mouse_failed("import: " + describe_shortfall(report));
+}
 
-    const std::vector<std::string> differences = profile_differences(wanted, mouse.read_all(), mouse.model());
-    for (const std::string& failure : failures) io.err << "torvalectl: import: " << failure << '\n';
-    for (const std::string& difference : differences) io.err << "torvalectl: import: " << difference << '\n';
-    if (!failures.empty() || !differences.empty())
-        throw cli_error(exit_status::mouse_failed, "import: the mouse does not hold the whole profile");
+void command_profiles(cli_io& io) {
+    const auto folder = profile_folder();
+    if (!folder) return;
+    for (const saved_profile& profile : saved_profiles(*folder)) io.out << profile.name << '\n';
 }

@@ -128,6 +128,10 @@ zep_pause_fn zep_set_pause(zep_pause_fn pause);
 inline constexpr int ZEP_EXCHANGE_PAUSE_MS = 30;
 
 bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf);
+// Whether the last exchange was answered with a refusal (a status byte other
+// than ZEP_STATUS_OK), as against no answer at all, after which the mouse may
+// or may not have taken a write.
+bool zep_last_exchange_refused();
 
 std::unique_ptr<struct_zep_init> zep_init();
 int zep_exit();

@@ -16,6 +16,8 @@ void sleep_for_real(int milliseconds) {
 
 zep_pause_fn current_pause = sleep_for_real;
 
+bool last_exchange_refused = false;
+
 }  // namespace
 
 zep_device_lock& zep_exchange_lock() {
@@ -29,7 +31,12 @@ zep_pause_fn zep_set_pause(zep_pause_fn pause) {
     return previous;
 }
 
+bool zep_last_exchange_refused() {
+    return last_exchange_refused;
+}
+
 bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf) {
+    last_exchange_refused = false;
     // Without an open device there is nobody to talk to; hidapi must not see a null handle.
     if (zep_Handle == nullptr) return false;
     // Another program may talk to the same mouse; the answer waiting in the
@@ -39,5 +46,6 @@ bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf) {
     // The mouse needs time to prepare its answer; there is no retry and no time-out.
     current_pause(ZEP_EXCHANGE_PAUSE_MS);
     if (hid_get_feature_report(zep_Handle, buf, ZEP_REPORT_SIZE) == -1) return false;
-    return buf[ZEP_OFFSET_STATUS] == ZEP_STATUS_OK;
+    last_exchange_refused = buf[ZEP_OFFSET_STATUS] != ZEP_STATUS_OK;
+    return !last_exchange_refused;
 }

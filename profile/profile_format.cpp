@@ -249,6 +249,28 @@ bool profile_request::buttons() const {
     return std::ranges::any_of(functions, [](const auto& value) { return value.has_value(); });
 }
 
+bool profile_request::names(mouse_record record) const {
+    switch (record) {
+        case mouse_record::polling:
+            return polling.has_value();
+        case mouse_record::debounce:
+            return debounce.has_value();
+        case mouse_record::lift_off:
+            return lift_off.has_value();
+        case mouse_record::angle:
+            return angle.has_value();
+        case mouse_record::motion:
+            return motion.has_value();
+        case mouse_record::led:
+            return led();
+        case mouse_record::dpi:
+            return dpi();
+        case mouse_record::keys:
+            break;
+    }
+    return buttons();
+}
+
 profile_request parse_profile(std::string_view document_text, int model, bool any_model) {
     json document;
     try {

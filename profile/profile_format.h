@@ -44,6 +44,8 @@ struct profile_request {
     bool led() const { return led_state || led_effect; }
     bool dpi() const;
     bool buttons() const;
+    // Whether the profile names anything of this record.
+    bool names(mouse_record record) const;
 };
 
 // Reads and checks a whole profile for the model. Raises profile_error

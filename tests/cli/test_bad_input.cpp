@@ -102,7 +102,7 @@ const std::vector<bad_case> bad_cases{
     {"ImportFileMissing",
      {"import", "/nonexistent/profile.json"},
      "",
-     "cannot read /nonexistent/profile.json"},
+     "/nonexistent/profile.json: no such file or directory"},
     // Profiles: malformed, partial, wrong types.
     {"ProfileEmpty", {"import"}, "", "not valid JSON"},
     {"ProfileMalformed", {"import"}, "{\"format\": \"torvale-profile\",", "not valid JSON"},

@@ -112,7 +112,11 @@ TEST_P(RoundTrip, ABackupRestoresExactly) {
     vm::clear_log();
     const run_result result = import(first);
     ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    // The account of the import: every setting that differed, written.
+    std::istringstream account(result.err);
+    int written = 0;
+    for (std::string line; std::getline(account, line); ++written) EXPECT_TRUE(line.ends_with(": written")) << line;
+    EXPECT_GT(written, 0) << result.err;
     EXPECT_EQ(exported(), first);
     EXPECT_TRUE(vm::protocol_errors().empty());
     EXPECT_EQ(vm::settings(id).debounce_params, tuned.debounce_params);

@@ -1,0 +1,59 @@
+// Writing a profile onto a mouse: only the records that differ from what the
+// mouse holds, in order, each checked, with an account of every setting.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "mouse_records.h"
+#include "profile_format.h"
+
+// What became of one setting of the profile.
+enum class setting_outcome {
+    unchanged,     // the mouse already held it: not written
+    written,       // written, and the mouse holds it
+    refused,       // the mouse refused it, or holds other values than were sent
+    not_verified,  // the mouse stopped answering: whether it took it is not known
+    not_reached,   // not tried: the mouse had stopped answering
+};
+
+struct setting_report {
+    mouse_record record;
+    setting_outcome outcome;
+    // For a refusal, each value the mouse holds differently, by its profile
+    // key: "polling_hz: the mouse holds 500, not 1000".
+    std::vector<std::string> differences;
+};
+
+struct apply_report {
+    std::vector<setting_report> settings;  // each setting the profile names, in the order written
+    mouse_settings held;                   // what the mouse holds afterwards, as far as it told
+
+    // Nothing differed, so nothing was written.
+    bool nothing_to_change() const;
+    // Every setting written or already held.
+    bool complete() const;
+    // The mouse stopped answering part of the way.
+    bool mouse_stopped() const;
+};
+
+// The settings the profile names that need a write: those the mouse holds
+// differently, or, with force, every one it names.
+std::vector<mouse_record> records_to_write(const profile_request& request, const mouse_settings& wanted,
+                                           const mouse_settings& held, bool force);
+
+// Writes them over what the mouse holds (`held`, read just before) and tells
+// `each` about every setting the profile names as it is done. A refusal does
+// not stop the others; a mouse that stops answering does, and the settings
+// after it are not reached.
+apply_report write_profile(const profile_request& request, const mouse_settings& wanted,
+                           const mouse_settings& held, int model, bool force,
+                           const std::function<void(const setting_report&)>& each = {});
+
+// The setting's account in plain words: "polling rate: written".
+std::string describe_setting(const setting_report& report);
+
+// The closing words of an account that is not complete: which settings the
+// mouse does not hold, and whether that is known.
+std::string describe_shortfall(const apply_report& report);

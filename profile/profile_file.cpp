@@ -1,0 +1,98 @@
+#include "profile_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <istream>
+#include <memory>
+#include <system_error>
+
+#include "profile_format.h"
+
+namespace {
+
+// Read a chunk at a time so that the limit holds whatever the source.
+constexpr std::size_t chunk_size = 64 * 1024;
+
+[[noreturn]] void cannot_read(const std::string& name, int error) {
+    std::string reason = std::make_error_code(static_cast<std::errc>(error)).message();
+    if (!reason.empty()) reason.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(reason.front())));
+    throw profile_error("profile: " + name + ": " + reason);
+}
+
+[[noreturn]] void too_large(const std::string& name) {
+    throw profile_error("profile: " + name + ": larger than " + std::to_string(PROFILE_SIZE_LIMIT / 1024 / 1024) +
+                        " MiB, not a profile");
+}
+
+struct file_closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::string read_profile_file(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) cannot_read(name, EISDIR);
+    errno = 0;
+    const std::unique_ptr<std::FILE, file_closer> file(std::fopen(name.c_str(), "rb"));
+    if (!file) cannot_read(name, errno != 0 ? errno : ENOENT);
+    std::string text;
+    std::array<char, chunk_size> chunk{};
+    while (true) {
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        text.append(chunk.data(), got);
+        if (text.size() > PROFILE_SIZE_LIMIT) too_large(name);
+        if (got < chunk.size()) break;
+    }
+    if (std::ferror(file.get())) cannot_read(name, errno != 0 ? errno : EIO);
+    return text;
+}
+
+std::string read_profile_stream(std::istream& in, const std::string& name) {
+    std::string text;
+    std::array<char, chunk_size> chunk{};
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > PROFILE_SIZE_LIMIT) too_large(name);
+    }
+    if (in.bad()) cannot_read(name, EIO);
+    return text;
+}
+
+std::vector<saved_profile> saved_profiles(const std::filesystem::path& folder) {
+    struct dated {
+        saved_profile profile;
+        std::filesystem::file_time_type modified;
+    };
+    std::vector<dated> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file(error) || entry.path().extension() != PROFILE_EXTENSION) continue;
+        found.push_back({{entry.path().stem().string(), entry.path()}, entry.last_write_time(error)});
+    }
+    // Newest first; the same time by name, so the order is always the same.
+    std::ranges::sort(found, [](const dated& a, const dated& b) {
+        return a.modified != b.modified ? a.modified > b.modified : a.profile.name < b.profile.name;
+    });
+    std::vector<saved_profile> profiles;
+    for (dated& each : found) profiles.push_back(std::move(each.profile));
+    return profiles;
+}
+
+std::filesystem::path profile_path(const std::string& argument,
+                                   const std::optional<std::filesystem::path>& folder) {
+    const std::filesystem::path given(argument);
+    std::error_code error;
+    if (std::filesystem::exists(given, error) || !folder) return given;
+    // Only a bare name is looked for in the folder.
+    if (given.has_parent_path()) return given;
+    for (const std::filesystem::path& candidate :
+         {*folder / (argument + std::string(PROFILE_EXTENSION)), *folder / given})
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    return given;
+}
