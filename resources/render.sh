@@ -19,8 +19,8 @@ for size in 32 40 48 64 256; do
 done
 
 render pictures/six-button-mouse.svg 1400 1100 pictures/six-button-mouse.png
-render pictures/strata-core.svg 400 400 pictures/strata-core.png
-render pictures/strata-4k.svg 400 400 pictures/strata-4k.png
+render pictures/strata-core.svg 1000 1000 pictures/strata-core.png
+render pictures/strata-4k.svg 1000 1000 pictures/strata-4k.png
 
 # Windows icon: 16 and 32 at 4 bits, 16, 32 and 48 at 8 bits, every size at
 # 32 bits. A palette of 16 or 256 colours makes convert write the paletted

@@ -17,6 +17,7 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -26,6 +27,7 @@
 #include "key_menu.h"
 #include "picture_box.h"
 #include "resource_paths.h"
+#include "shrunk_style.h"
 #include "torvale_version.h"
 #include "track_bar.h"
 
@@ -56,6 +58,26 @@ QFont serif_font(double points) {
     return ui_font({QStringLiteral("宋体"), QStringLiteral("Liberation Serif")}, points);
 }
 
+// The font at factor times its size, its texts no wider than the full font's
+// at that factor. Small sizes are drawn wider than in proportion, which would
+// push a shrunk label into its neighbour, so the size steps down until the
+// texts fit the shrunk layout.
+QFont shrunk_font(QFont font, double factor) {
+    if (factor >= 1.0) return font;
+    static const QString sample = QStringLiteral("Debounce Time : Lift Off Angle Snap Motion Sync 0123456789 Hz");
+    const double allowed = QFontMetricsF(font).horizontalAdvance(sample) * factor;
+    const bool in_points = font.pointSizeF() > 0;
+    const double full = in_points ? font.pointSizeF() : font.pixelSize();
+    const double step = in_points ? 0.25 : 1.0;
+    for (double size = full * factor;; size -= step) {
+        if (in_points)
+            font.setPointSizeF(std::max(size, 1.0));
+        else
+            font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+        if (size <= 1.0 || QFontMetricsF(font).horizontalAdvance(sample) <= allowed) return font;
+    }
+}
+
 template <typename Widget, typename... Args>
 Widget* named(const char* name, Args&&... args) {
     auto* widget = new Widget(std::forward<Args>(args)...);
@@ -63,10 +85,18 @@ Widget* named(const char* name, Args&&... args) {
     return widget;
 }
 
-// Creates controls by name at their design places, scaled to the window.
+// Creates controls by name at their design places, scaled to the window, in
+// the window's style.
 class Builder {
 public:
-    explicit Builder(const FormZEP& form) : form(form) {}
+    Builder(const FormZEP& form, QStyle* style) : form(form), style(style) {}
+
+    template <typename Widget, typename... Args>
+    Widget* create(const char* name, Args&&... args) const {
+        auto* widget = named<Widget>(name, std::forward<Args>(args)...);
+        if (style != nullptr) widget->setStyle(style);
+        return widget;
+    }
 
     void place(QWidget* widget, QRect design) const {
         widget->setGeometry(form.scaled(design.x(), design.y(), design.width(), design.height()));
@@ -79,34 +109,34 @@ public:
 
     template <typename Widget>
     Widget* fixed(const char* name, const QString& text, QWidget* parent, QRect design) const {
-        auto* widget = named<Widget>(name, text, parent);
+        auto* widget = create<Widget>(name, text, parent);
         place(widget, design);
         return widget;
     }
     template <typename Widget>
     Widget* automatic(const char* name, const QString& text, QWidget* parent, QPoint design) const {
-        auto* widget = named<Widget>(name, text, parent);
+        auto* widget = create<Widget>(name, text, parent);
         place_auto(widget, design);
         return widget;
     }
     template <typename Box>
     Box* checkable(const char* name, const QString& text, QWidget* parent, QPoint design,
                    bool checked) const {
-        auto* box = named<Box>(name, text, parent);
+        auto* box = create<Box>(name, text, parent);
         box->setChecked(checked);
         place_auto(box, design);
         return box;
     }
     TrackBar* slider(const char* name, QWidget* parent, QRect design, int minimum, int maximum,
                      int value) const {
-        auto* slider = named<TrackBar>(name, parent);
+        auto* slider = create<TrackBar>(name, parent);
         slider->setRange(minimum, maximum);
         slider->setValue(value);
         place(slider, design);
         return slider;
     }
     PictureBox* picture(const char* name, const QString& path, QWidget* parent, QRect design) const {
-        auto* box = named<PictureBox>(name, parent);
+        auto* box = create<PictureBox>(name, parent);
         place(box, design);
         box->load(path);
         return box;
@@ -114,6 +144,7 @@ public:
 
 private:
     const FormZEP& form;
+    QStyle* style;
 };
 
 void build_led_group(FormZEP& form, const Builder& make) {
@@ -143,7 +174,7 @@ void build_dpi_group(FormZEP& form, const Builder& make) {
 
     form.zep_dpi_level_label =
         make.automatic<QLabel>("zep_dpi_level_label", FormZEP::tr("DPI Level : "), group, {38, 92});
-    QComboBox* combo = form.zep_dpi_level_combo = named<QComboBox>("zep_dpi_level_combo", group);
+    QComboBox* combo = form.zep_dpi_level_combo = make.create<QComboBox>("zep_dpi_level_combo", group);
     combo->setEditable(true);
     // Only a pick from the list commits a level count. Typed text is neither
     // added nor completed, and Qt would otherwise report a typed text that
@@ -167,7 +198,7 @@ void build_dpi_group(FormZEP& form, const Builder& make) {
     for (int n = 0; n < static_cast<int>(level_buttons.size()); ++n) {
         const auto& [member, text] = level_buttons[static_cast<std::size_t>(n)];
         const QByteArray name = "zep_dpi_btn_" + QByteArray::number(n + 1);
-        *member = named<FlatBorderButton>(name.constData(), flat_level_border, group);
+        *member = make.create<FlatBorderButton>(name.constData(), flat_level_border, group);
         (*member)->setText(QString::fromLatin1(text));
         make.place(*member, {33 + 81 * n, 128, 75, 23});
     }
@@ -202,8 +233,8 @@ void build_key_group(FormZEP& form, const Builder& make) {
     }};
     int y = 25;
     for (const Row& row : rows) {
-        auto* number = named<QLabel>(row.number_name, QString::fromUtf8(row.mark), group);
-        number->setFont(sans_font(12 * form.font_shrink()));
+        auto* number = make.create<QLabel>(row.number_name, QString::fromUtf8(row.mark), group);
+        number->setFont(shrunk_font(sans_font(12), form.font_shrink()));
         make.place_auto(number, {24, y});
         *row.number = number;
         *row.button = make.fixed<QPushButton>(row.button_name, key_function_name(row.function), group,
@@ -239,7 +270,7 @@ void build_parameter_group(FormZEP& form, const Builder& make) {
     form.label12 = make.automatic<QLabel>("label12", FormZEP::tr("Battery : "), group, {21, 171});
 
     QProgressBar* battery = form.zep_battery_progressBar =
-        named<QProgressBar>("zep_battery_progressBar", group);
+        make.create<QProgressBar>("zep_battery_progressBar", group);
     battery->setRange(0, 100);
     battery->setValue(60);
     battery->setFormat(QStringLiteral("%p%"));
@@ -247,8 +278,8 @@ void build_parameter_group(FormZEP& form, const Builder& make) {
     make.place(battery, {93, 166, 170, 23});
 
     QLabel* charging = form.zep_charging_label =
-        named<QLabel>("zep_charging_label", QStringLiteral("⚡"), group);
-    charging->setFont(serif_font(13 * form.font_shrink()));
+        make.create<QLabel>("zep_charging_label", QStringLiteral("⚡"), group);
+    charging->setFont(shrunk_font(serif_font(13), form.font_shrink()));
     QPalette palette = charging->palette();
     palette.setColor(QPalette::WindowText, charging_colour);
     charging->setPalette(palette);
@@ -283,15 +314,14 @@ void FormZEP::build_controls() {
     if (shrink < 1.0) {
         scale_x *= shrink;
         scale_y *= shrink;
-        QFont smaller = QApplication::font();
-        if (smaller.pointSizeF() > 0) {
-            smaller.setPointSizeF(smaller.pointSizeF() * shrink);
-        } else {
-            smaller.setPixelSize(std::max(1, qRound(smaller.pixelSize() * shrink)));
-        }
-        setFont(smaller);
+        setFont(shrunk_font(QApplication::font(), shrink));
+        // The style's own sizes shrink alike. The window owns it; a control
+        // that outlives it falls back to the application's style.
+        auto* style = new ShrunkStyle(shrink);
+        style->setParent(this);
+        shrunk_style = style;
     }
-    const Builder make(*this);
+    const Builder make(*this, shrunk_style);
 
     setWindowTitle(QStringLiteral("Torvale v") + QLatin1String(TORVALE_VERSION));
     setWindowIcon(window_icon());
@@ -302,11 +332,11 @@ void FormZEP::build_controls() {
     pictureBox3 = make.picture("pictureBox3", strata_4k_picture, this, {245, 30, 436, 453});
     pictureBox1 = make.picture("pictureBox1", six_button_mouse_picture, this, {219, 69, 467, 387});
     build_dpi_group(*this, make);
-    zep_status = named<QStatusBar>("zep_status", this);
-    zep_status_label_1 = named<QLabel>("zep_status_label_1", QStringLiteral("[   ]"));
+    zep_status = make.create<QStatusBar>("zep_status", this);
+    zep_status_label_1 = make.create<QLabel>("zep_status_label_1", QStringLiteral("[   ]"));
     zep_status->addWidget(zep_status_label_1);
     // Shown only while a reset waits for the mouse: one step a second.
-    zep_reset_progressBar = named<QProgressBar>("zep_reset_progressBar", zep_status);
+    zep_reset_progressBar = make.create<QProgressBar>("zep_reset_progressBar", zep_status);
     zep_reset_progressBar->setRange(0, reset_wait_steps);
     zep_reset_progressBar->setTextVisible(false);
     zep_reset_progressBar->setAccessibleName(tr("Reset progress"));
@@ -319,7 +349,7 @@ void FormZEP::build_controls() {
         make.fixed<QPushButton>("zep_reset_button", FormZEP::tr("Reset"), this, {850, 679, 75, 23});
     mousename =
         make.fixed<QLabel>("mousename", QStringLiteral("ZEP Vanta 4K Wireless"), this, {309, 21, 292, 27});
-    mousename->setFont(serif_font(20 * shrink));
+    mousename->setFont(shrunk_font(serif_font(20), shrink));
     mousename->setAlignment(Qt::AlignCenter);
     refresh_btn = make.fixed<QPushButton>("refresh_btn", FormZEP::tr("Refresh"), this, {850, 651, 75, 23});
 
@@ -330,6 +360,12 @@ void FormZEP::build_controls() {
     DPI_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("DPI_ToolStripMenuItem"));
     Media_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("Media_ToolStripMenuItem"));
     PR_add_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("PR_add_ToolStripMenuItem"));
+
+    // The parts the controls made for themselves: the combo box's field, the
+    // status strip's grip.
+    if (shrunk_style != nullptr)
+        for (QWidget* widget : findChildren<QWidget*>())
+            if (!widget->isWindow()) widget->setStyle(shrunk_style);
 }
 
 // The colour chooser starts on black and belongs to the window, so it opens
@@ -387,9 +423,21 @@ void FormZEP::hideEvent(QHideEvent* event) {
     if (!battery_read_while_hidden) battery_timeout.reset();
 }
 
+QPoint FormZEP::centring_offset(QSize client) const {
+    const QSize built = scaled(0, 0, design_client_width, design_client_height).size();
+    return {std::max(0, (client.width() - built.width()) / 2), std::max(0, (client.height() - built.height()) / 2)};
+}
+
 void FormZEP::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Only the status bar follows the window: full width, on the bottom edge.
+    // The status bar follows the window: full width, on the bottom edge.
     if (zep_status != nullptr)
         zep_status->setGeometry(0, height() - zep_status->height(), width(), zep_status->height());
+    // The rest keeps its size and stays centred in a window made larger.
+    const QPoint offset = centring_offset(size());
+    const QPoint moved = offset - content_offset;
+    if (moved.isNull()) return;
+    content_offset = offset;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != zep_status && !child->isWindow()) child->move(child->pos() + moved);
 }

@@ -28,6 +28,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class QStyle;
 class PictureBox;
 class DeviceWatcher;
 class TrackBar;
@@ -214,6 +215,9 @@ public:
     static double screen_fit(QSizeF client, QRect available);
     // How much the layout and its fonts were shrunk to fit the screen (1: not at all).
     double font_shrink() const { return shrink; }
+    // Where the controls' block moves in a client area of this size: centred
+    // when it is larger than the block, left where it was otherwise.
+    QPoint centring_offset(QSize client) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -273,6 +277,8 @@ private:
     double scale_x = 1.0;
     double scale_y = 1.0;
     double shrink = 1.0;
+    QStyle* shrunk_style = nullptr;  // the controls' style while shrunk; a child of the window
+    QPoint content_offset;           // how far the controls' block was moved to centre it
     bool found_at_start = false;
     bool settings_shown = false;  // update_ui has presented a snapshot
 };

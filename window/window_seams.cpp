@@ -1,12 +1,12 @@
 #include "window_seams.h"
 
 #include <QColorDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
+#include "message_box.h"
 #include "zep_platform.h"
 
 namespace {
@@ -35,17 +35,9 @@ private:
 
 WindowSeams WindowSeams::real() {
     return {
-        [](QWidget* parent, const QString& text) {
-            // No caption of its own: the box carries the program's name.
-            QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
-                            QMessageBox::Ok, parent);
-            box.exec();
-        },
+        [](QWidget* parent, const QString& text) { message_box(parent, text)->exec(); },
         [](QWidget* parent, const QString& text, const QString& details) {
-            QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
-                            QMessageBox::Ok, parent);
-            box.setInformativeText(details);
-            box.exec();
+            message_box(parent, text, details)->exec();
         },
         [](QWidget* parent, const QString& text, const QString& caption) {
             QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,

@@ -118,8 +118,8 @@ private slots:
     void key_menu_top_level_items();
     void key_menu_leaves_in_leaf_order();
     void components_hold_the_menu_and_the_chooser();
-    void resizing_moves_only_the_status_bar_data();
-    void resizing_moves_only_the_status_bar();
+    void resizing_centres_the_content_data();
+    void resizing_centres_the_content();
     void layout_scales_with_the_default_font_data();
     void layout_scales_with_the_default_font();
 
@@ -462,13 +462,13 @@ void LayoutTest::flat_level_button_shows_an_orange_border() {
         QVERIFY(pixel != orange);
 }
 
-// The six-button mouse is drawn at 1400 x 1100, far larger than its box: it
-// is held only at the size it is shown, while the smaller sources stay whole.
-// A box that is never seen reads nothing.
+// The pictures are drawn far larger than their boxes (1400 x 1100 and
+// 1000 x 1000), for screens of twice the pixels: each is held only at the
+// size it is shown. A box that is never seen reads nothing.
 void LayoutTest::pictures_hold_their_images_at_the_size_shown() {
     const std::array pictures{std::pair{"pictureBox1", QSize(1400, 1100)},
-                              std::pair{"pictureBox2", QSize(400, 400)},
-                              std::pair{"pictureBox3", QSize(400, 400)}};
+                              std::pair{"pictureBox2", QSize(1000, 1000)},
+                              std::pair{"pictureBox3", QSize(1000, 1000)}};
     for (const auto& [name, source] : pictures) control<PictureBox>(name)->hide();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -661,33 +661,57 @@ void LayoutTest::components_hold_the_menu_and_the_chooser() {
     QCOMPARE(chooser->currentColor(), QColor(Qt::black));
 }
 
-void LayoutTest::resizing_moves_only_the_status_bar_data() {
+void LayoutTest::resizing_centres_the_content_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("larger") << QSize(1200, 1000);
-    QTest::newRow("smaller") << QSize(500, 400);
-    QTest::newRow("wider only") << QSize(1300, 0);
-    QTest::newRow("taller only") << QSize(0, 1100);
+    QTest::addColumn<bool>("centred_across");
+    QTest::addColumn<bool>("centred_down");
+    QTest::newRow("larger") << QSize(1200, 1000) << true << true;
+    QTest::newRow("smaller") << QSize(500, 400) << false << false;
+    QTest::newRow("wider only") << QSize(1300, 0) << true << false;
+    QTest::newRow("taller only") << QSize(0, 1100) << false << true;
+    QTest::newRow("wider, lower") << QSize(1300, 500) << true << false;
 }
 
-void LayoutTest::resizing_moves_only_the_status_bar() {
+// Made larger, the window keeps every control's size and moves them all by
+// one offset, so that they stay centred; made smaller, nothing moves. The
+// status bar spans the bottom edge either way, and going back to the first
+// size puts everything back where it was.
+void LayoutTest::resizing_centres_the_content() {
     QFETCH(QSize, size);
+    QFETCH(bool, centred_across);
+    QFETCH(bool, centred_down);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QStatusBar* status = window->zep_status;
+    const QSize first_size = window->size();
     QHash<QWidget*, QRect> before;
     for (QWidget* widget : window->findChildren<QWidget*>())
         if (widget != status && !status->isAncestorOf(widget) && !widget->isWindow())
             before.insert(widget, widget->geometry());
     const int status_height = status->height();
 
-    window->resize(size.width() > 0 ? size.width() : window->width(),
-                   size.height() > 0 ? size.height() : window->height());
+    const QSize target(size.width() > 0 ? size.width() : window->width(),
+                       size.height() > 0 ? size.height() : window->height());
+    window->resize(target);
     QApplication::processEvents();
+    QCOMPARE(window->size(), target);
 
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        QVERIFY2(it.key()->geometry() == it.value(), qPrintable(it.key()->objectName()));
+    const QPoint offset((centred_across ? (target.width() - first_size.width()) / 2 : 0),
+                        (centred_down ? (target.height() - first_size.height()) / 2 : 0));
+    QCOMPARE(window->centring_offset(target), offset);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        // Children of the window move; their own children move with them.
+        const bool top = it.key()->parentWidget() == window.get();
+        QVERIFY2(it.key()->geometry() == it.value().translated(top ? offset : QPoint()),
+                 qPrintable(it.key()->objectName()));
+    }
     QCOMPARE(status->geometry(), QRect(0, window->height() - status_height, window->width(), status_height));
     QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("[   ]"));
+
+    window->resize(first_size);
+    QApplication::processEvents();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QVERIFY2(it.key()->geometry() == it.value(), qPrintable(it.key()->objectName()));
 }
 
 void LayoutTest::layout_scales_with_the_default_font_data() {
