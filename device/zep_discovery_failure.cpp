@@ -123,9 +123,8 @@ std::string zep_describe_discovery_failure(const struct_zep_discovery_failure& f
     if (!line.ends_with('.')) line += '.';
     if (failure.permission_denied) {
         line += " To let the user at the seat open it, install the torvale package, or copy the udev rule " +
-                std::string(ZEP_UDEV_RULE) +
-                " to /etc/udev/rules.d and run as root: udevadm control --reload-rules && udevadm trigger "
-                "--subsystem-match=hidraw";
+                std::string(ZEP_UDEV_RULE) + " to /etc/udev/rules.d and run as root: " +
+                std::string(ZEP_UDEV_RELOAD_COMMANDS[0]) + " && " + std::string(ZEP_UDEV_RELOAD_COMMANDS[1]);
     } else {
         line += " Plug the mouse in again, close any other program that uses it, and try again.";
     }

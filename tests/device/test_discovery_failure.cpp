@@ -165,7 +165,7 @@ const std::string ACCESS_REMEDY =
     " To let the user at the seat open it, install the torvale package, or copy the udev rule " +
     std::string(ZEP_UDEV_RULE) +
     " to /etc/udev/rules.d and run as root: udevadm control --reload-rules && udevadm trigger "
-    "--subsystem-match=hidraw";
+    "--subsystem-match=hidraw --action=change";
 const std::string OTHER_REMEDY =
     " Plug the mouse in again, close any other program that uses it, and try again.";
 

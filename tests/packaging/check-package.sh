@@ -47,6 +47,10 @@ recommends=$(field Recommends)
 for package in fonts-wqy-microhei qt6-translations-l10n; do
     [[ "$recommends" == *"$package"* ]] || fail "Recommends lacks $package: $recommends"
 done
+# The fonts the window draws with, as whole package names in the list.
+for font in fonts-dejavu-core fonts-liberation; do
+    tr ',' '\n' <<<"$depends" | grep -qx " *$font" || fail "Depends lacks $font: $depends"
+done
 
 # Maintainer scripts reload the rules and replay the hidraw events.
 dpkg-deb --control "$deb" "$work/control"

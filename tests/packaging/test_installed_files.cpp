@@ -106,6 +106,46 @@ TEST(DesktopEntry, IsNamedByTheAppIdAndStartsTheProgramFromTheSettingsMenu) {
 }
 
 // The app id is reverse DNS: at least three dot-separated parts.
+// The commands the "cannot open" message gives are the ones the README shows,
+// the man page names and the package's scripts run, each as a line of its own.
+struct CommandSource {
+    const char* name;
+    std::string_view path;
+    std::string before;  // what stands before the command on its line
+    std::string after;   // and after it
+    std::string (*unescape)(std::string);
+};
+
+std::string as_is(std::string line) {
+    return line;
+}
+// roff writes a hyphen as \-.
+std::string from_roff(std::string line) {
+    for (std::size_t at = 0; (at = line.find("\\-", at)) != std::string::npos;) line.erase(at, 1);
+    return line;
+}
+
+class UdevReload : public ::testing::TestWithParam<CommandSource> {};
+
+TEST_P(UdevReload, GivesEveryCommandOfTheMessageAsALine) {
+    const CommandSource& source = GetParam();
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(read_file(source.path))) lines.push_back(source.unescape(line));
+    for (std::string_view command : ZEP_UDEV_RELOAD_COMMANDS) {
+        const std::string expected = source.before + std::string(command) + source.after;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << source.path << " has no line \"" << expected << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, UdevReload,
+    ::testing::Values(CommandSource{"readme", README_PATH, "    sudo ", "", as_is},
+                      CommandSource{"man_page", PROGRAM_MAN_PAGE_PATH, "", "", from_roff},
+                      CommandSource{"postinst", POSTINST_PATH, "    ", " || true", as_is},
+                      CommandSource{"postrm", POSTRM_PATH, "    ", " || true", as_is}),
+    [](const ::testing::TestParamInfo<CommandSource>& info) { return std::string(info.param.name); });
+
 TEST(AppId, IsReverseDns) {
     EXPECT_TRUE(
         std::regex_match(std::string(ZEP_APP_ID), std::regex(R"([a-z]+\.[a-z0-9]+\.[A-Za-z][A-Za-z0-9]*)")))
