@@ -58,14 +58,19 @@ QFont serif_font(double points) {
     return ui_font({QStringLiteral("宋体"), QStringLiteral("Liberation Serif")}, points);
 }
 
-// The font at factor times its size, its texts no wider than the full font's
-// at that factor. Small sizes are drawn wider than in proportion, which would
-// push a shrunk label into its neighbour, so the size steps down until the
-// texts fit the shrunk layout.
+// The font at factor times its size, its texts no wider and no taller than
+// the full font's at that factor. Small sizes are drawn larger than in
+// proportion, which would push a shrunk text into its neighbour, so the size
+// steps down until the texts fit the shrunk layout.
 QFont shrunk_font(QFont font, double factor) {
     if (factor >= 1.0) return font;
     static const QString sample = QStringLiteral("Debounce Time : Lift Off Angle Snap Motion Sync 0123456789 Hz");
-    const double allowed = QFontMetricsF(font).horizontalAdvance(sample) * factor;
+    const double allowed_width = QFontMetricsF(font).horizontalAdvance(sample) * factor;
+    const double allowed_height = QFontMetricsF(font).height() * factor;
+    const auto fits = [&](const QFont& shrunk) {
+        const QFontMetricsF metrics(shrunk);
+        return metrics.horizontalAdvance(sample) <= allowed_width && metrics.height() <= allowed_height + 0.5;
+    };
     const bool in_points = font.pointSizeF() > 0;
     const double full = in_points ? font.pointSizeF() : font.pixelSize();
     const double step = in_points ? 0.25 : 1.0;
@@ -74,7 +79,7 @@ QFont shrunk_font(QFont font, double factor) {
             font.setPointSizeF(std::max(size, 1.0));
         else
             font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-        if (size <= 1.0 || QFontMetricsF(font).horizontalAdvance(sample) <= allowed) return font;
+        if (size <= 1.0 || fits(font)) return font;
     }
 }
 

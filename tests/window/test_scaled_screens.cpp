@@ -2,7 +2,8 @@
 // screen and scale: a small and a large screen, at device-pixel ratios 1,
 // 1.25, 1.5 and 2, set for the whole program (QT_SCALE_FACTOR), for one
 // screen (QT_SCREEN_SCALE_FACTORS) or by the screen itself. It says which
-// through SCALED_SCREEN, "WIDTHxHEIGHT@RATIO" in device pixels. Where the
+// through SCALED_SCREEN, "WIDTHxHEIGHT@RATIO" in device pixels, and the
+// window's language through SCALED_SCREEN_LANGUAGE (none: as written). Where the
 // window must shrink to fit, it shrinks as one piece: the style's indicators,
 // thumbs, arrows and frames with the texts beside them.
 #include <QAbstractButton>
@@ -20,9 +21,10 @@
 #include <QtTest>
 #include <cmath>
 
-#include "drawn_extents.h"
 #include "resource_paths.h"
+#include "text_fit.h"
 #include "track_bar.h"
+#include "translations.h"
 #include "window_fixture.h"
 
 namespace {
@@ -96,6 +98,9 @@ void ScaledScreensTest::initTestCase() {
     if (!asked.hasMatch()) QFAIL("run by CTest, which sets SCALED_SCREEN and the screen it names");
     // The screen is the one asked for: scaling that did not take effect
     // would test ratio 1 under another name.
+    // The window's language, when the run names one.
+    const QString language = qEnvironmentVariable("SCALED_SCREEN_LANGUAGE");
+    if (!language.isEmpty()) install_translations(*QCoreApplication::instance(), QLocale(language));
     const QScreen* screen = QGuiApplication::primaryScreen();
     ratio = asked.captured(3).toDouble();
     QCOMPARE(screen->devicePixelRatio(), ratio);

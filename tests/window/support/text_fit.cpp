@@ -95,13 +95,20 @@ QString describe(const QWidget& control) {
                                           : control.objectName();
 }
 
-// A check box's or radio button's indicator and as much of its contents as its text takes.
+// Where a check box or radio button draws its text: one line, centred down
+// its contents.
+QRect text_beside_indicator(const QAbstractButton& button, QRect contents) {
+    const QSize text(text_width(button, button.text()), button.fontMetrics().height());
+    return QStyle::alignedRect(button.layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter, text, contents);
+}
+
+// A check box's or radio button's indicator and its text.
 QRect indicator_and_text(const QAbstractButton& button, QStyle::SubElement indicator,
                          QStyle::SubElement contents) {
     const QStyleOptionButton option = button_option(button);
     const QRect mark = button.style()->subElementRect(indicator, &option, &button);
     const QRect space = button.style()->subElementRect(contents, &option, &button);
-    return mark.united(QRect(space.topLeft(), QSize(text_width(button, button.text()), space.height())));
+    return mark.united(text_beside_indicator(button, space));
 }
 
 // What the control draws, in its parent's coordinates: a label only its text,
@@ -114,6 +121,10 @@ QRect drawn_part(const QWidget& control) {
         const QSize text(text_width(control, label->text()), control.fontMetrics().height());
         part =
             QStyle::alignedRect(control.layoutDirection(), label->alignment(), text, label->contentsRect());
+        // Spaces at the end take their place but draw nothing.
+        QString drawn = label->text();
+        while (!drawn.isEmpty() && drawn.back().isSpace()) drawn.chop(1);
+        part.setWidth(text_width(control, drawn));
     } else if (const auto* box = qobject_cast<const QCheckBox*>(&control)) {
         part = indicator_and_text(*box, QStyle::SE_CheckBoxIndicator, QStyle::SE_CheckBoxContents);
     } else if (const auto* radio = qobject_cast<const QRadioButton*>(&control)) {
@@ -133,6 +144,23 @@ QRect drawn_part(const QWidget& control) {
         }
     }
     return part.translated(control.pos());
+}
+
+// A check box's or radio button's indicator, where it overlaps the button's
+// own text.
+std::optional<QRect> indicator_over_text(const QWidget& control) {
+    const auto* button = qobject_cast<const QAbstractButton*>(&control);
+    const bool check = qobject_cast<const QCheckBox*>(&control) != nullptr;
+    if (button == nullptr || (!check && qobject_cast<const QRadioButton*>(&control) == nullptr)) return std::nullopt;
+    const QStyleOptionButton option = button_option(*button);
+    const QStyle& style = *control.style();
+    const QRect indicator =
+        style.subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+    const QRect contents =
+        style.subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+    const QRect overlap = indicator.intersected(text_beside_indicator(*button, contents));
+    if (overlap.isEmpty()) return std::nullopt;
+    return overlap;
 }
 
 // Parents whose children are placed by hand or by a layout of the window's own.
@@ -155,6 +183,11 @@ QStringList layout_faults(const QWidget& window) {
             continue;
         if (qobject_cast<const PictureBox*>(control) != nullptr) continue;
         placed << control;
+        if (const std::optional<QRect> overlap = indicator_over_text(*control))
+            faults << QStringLiteral("%1: the indicator lies over its own text by %2 x %3 px")
+                          .arg(describe(*control))
+                          .arg(overlap->width())
+                          .arg(overlap->height());
         const std::optional<TextSpace> text = text_space(*control);
         if (!text) continue;
         const int width = text_width(*control, text->text);

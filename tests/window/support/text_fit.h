@@ -11,7 +11,8 @@ class QWidget;
 
 // One line for each text of the window's shown controls that is wider or
 // taller than the space its control gives it (so it would be cut off), and
-// for each pair of neighbours whose drawn parts overlap. Empty when
+// for each pair of neighbours whose drawn parts overlap, and for each check
+// box or radio button whose indicator lies over its own text. Empty when
 // everything has room. Pictures are the background and are left out.
 QStringList layout_faults(const QWidget& window);
 
