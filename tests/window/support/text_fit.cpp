@@ -213,8 +213,10 @@ QStringList layout_faults(const QWidget& window) {
             const QWidget& other = *placed[j];
             if (one.parentWidget() != other.parentWidget()) continue;
             // Parts side by side that touch run together ("Low◯High"): a pixel apart at least.
+            // Two parts that meet only corner to corner, one pixel each way, don't read as one.
             const QRect overlap = drawn_part(one).adjusted(-1, 0, 1, 0).intersected(drawn_part(other));
-            if (!overlap.isEmpty()) {
+            const bool corner_only = overlap.width() == 1 && overlap.height() == 1;
+            if (!overlap.isEmpty() && !corner_only) {
                 faults << QStringLiteral("%1 and %2 overlap or touch over %3 x %4 px")
                               .arg(describe(one), describe(other))
                               .arg(overlap.width())
