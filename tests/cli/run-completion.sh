@@ -2,9 +2,12 @@
 # torvalectl's bash completion in a real bash: first its replies, word by
 # word, and what the shell then makes of the line; then typed with Tab into
 # an interactive bash under tmux, as a user would.
-# Usage: run-completion.sh COMPLETION_FILE
+# Usage: run-completion.sh COMPLETION_FILE TORVALECTL
 set -uo pipefail
 completion=$1
+# The completion asks torvalectl itself for the saved profiles.
+PATH=$(dirname "$(realpath "$2")"):$PATH
+export PATH
 failures=0
 
 fail() {
@@ -36,6 +39,8 @@ expect_replies() {
 }
 
 expect_replies 'list|' torvalectl li
+expect_replies 'profiles|' torvalectl pro
+expect_replies '--help|' torvalectl profiles ''
 expect_replies 'battery|' torvalectl bat
 expect_replies '--device|' torvalectl --dev
 expect_replies '--version|' torvalectl --v
@@ -80,6 +85,42 @@ complete_words torvalectl import "$work/my"
 [ "$(printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' '|')" = "$work/my other.json|$work/my profile.json|" ] ||
     fail "file names: $(printf '%s|' "${COMPREPLY[@]}")"
 
+# Saved profiles complete by their names, beside the files of the current
+# folder, and the options of import with them.
+export XDG_DATA_HOME=$work/data
+mkdir -p "$XDG_DATA_HOME/torvale/profiles"
+for name in "my game" "Work" "my profile.json"; do
+    echo '{}' >"$XDG_DATA_HOME/torvale/profiles/$name.json"
+done
+[ "$(torvalectl profiles | LC_ALL=C sort | tr '\n' '|')" = "Work|my game|my profile.json|" ] ||
+    fail "torvalectl profiles lists: $(torvalectl profiles | tr '\n' '|')"
+cd "$work" || exit 1
+# Sorted: the order of the replies is bash's to choose.
+expect_sorted() {
+    local expected=$1
+    shift
+    complete_words "$@"
+    local got=""
+    [ ${#COMPREPLY[@]} -gt 0 ] && got=$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | tr '\n' '|')
+    [ "$got" = "$expected" ] || fail "completing \"$*\": got '$got', expected '$expected'"
+}
+# A profile that is also the name of a file here is offered once.
+expect_sorted 'my game|my other.json|my profile.json|' torvalectl import my
+expect_sorted 'my game|' torvalectl import 'my\ g'
+expect_sorted 'my game|' torvalectl import '"my g'
+expect_sorted 'Work|' torvalectl import W
+expect_sorted '' torvalectl import w
+expect_sorted 'Work|' torvalectl --device 6107 import --force W
+expect_sorted '--force|' torvalectl import --f
+expect_sorted '-|--any-model|--force|--help|' torvalectl import -
+expect_sorted 'Work|' torvalectl import --any-model --force W
+# No profile folder: files only, and nothing else goes wrong.
+XDG_DATA_HOME=$work/nowhere expect_sorted 'my other.json|my profile.json|' torvalectl import my
+for name in "my game" "Work"; do
+    complete_words torvalectl import "$(printf '%q' "${name:0:3}")"
+    printf '%s\n' "${COMPREPLY[@]}" | grep -qxF -- "$name" || fail "profile \"$name\" is not offered"
+done
+
 # Typed into an interactive bash, with Tab.
 if ! command -v tmux >/dev/null; then
     fail "tmux is missing: scripts/install-deps.sh installs it"
@@ -88,6 +129,7 @@ else
     socket=$work/tmux
     cat >"$work/bashrc" <<EOF
 PS1='$ '
+export PATH='$PATH' XDG_DATA_HOME='$XDG_DATA_HOME'
 source '$completion'
 cd '$work'
 EOF
@@ -117,6 +159,11 @@ EOF
     typed_line 'torvalectl set button 4 Polling Rate L' 'torvalectl set button 4 Polling Rate LX'
     typed_line 'torvalectl import my\ pr' 'torvalectl import my\ profile.json X'
     typed_line 'torvalectl set lift-off HI' 'torvalectl set lift-off high X'
+    typed_line 'torvalectl import my\ g' 'torvalectl import my\ game X'
+    typed_line 'torvalectl import "my g' 'torvalectl import "my game" X'
+    typed_line 'torvalectl import --force W' 'torvalectl import --force Work X'
+    typed_line 'torvalectl import --fo' 'torvalectl import --force X'
+    typed_line 'torvalectl prof' 'torvalectl profiles X'
 fi
 
 [ "$failures" -eq 0 ] && echo "completion: all checks passed"
