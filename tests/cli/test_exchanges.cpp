@@ -11,9 +11,11 @@ using code_list = std::vector<std::uint8_t>;
 // Byte 3 of each request: a read carries 0x80 with the write's code.
 constexpr std::uint8_t polling_read = 0x82, dpi_read = 0x83, keys_read = 0x84, debounce_read = 0x85,
                        lift_off_read = 0x86, angle_read = 0x87, led_read = 0x88, motion_read = 0x91,
-                       battery_read = 0x8F, connection_read = 0x90;
+                       battery_read = 0x8F, connection_read = 0x90, macro_space_read = 0x8A,
+                       macro_list_read = 0x8E;
 constexpr std::uint8_t polling_write = 0x02, dpi_write = 0x03, keys_write = 0x04, debounce_write = 0x05,
-                       lift_off_write = 0x06, angle_write = 0x07, led_write = 0x08, motion_write = 0x11;
+                       lift_off_write = 0x06, angle_write = 0x07, led_write = 0x08, motion_write = 0x11,
+                       reset_write = 0x09, macro_create = 0x0B, macro_delete = 0x0C;
 
 // Every record once, in the order the window loads them.
 const code_list whole_mouse{polling_read, dpi_read,   keys_read,   debounce_read,
@@ -23,6 +25,8 @@ struct exchange_case {
     const char* name;
     std::vector<std::string> args;
     code_list requests;
+    // What the mouse holds beyond the factory's settings, where the command needs it.
+    std::vector<vm::Macro> macros = {};
 };
 
 // The Vanta 4K lets motion sync change, so every set applies on both links.
@@ -33,7 +37,9 @@ class Exchanges : public Torvalectl, public testing::WithParamInterface<std::tup
 
 TEST_P(Exchanges, OnlyWhatTheCommandNeeds) {
     const auto& [c, link] = GetParam();
-    plug(link.product_id);
+    vm::Settings settings = vm::factory_settings();
+    settings.macros = c.macros;
+    plug(link.product_id, settings);
     const run_result result = run(c.args);
     ASSERT_EQ(result.status, 0) << result.err;
     code_list sent;
@@ -42,8 +48,17 @@ TEST_P(Exchanges, OnlyWhatTheCommandNeeds) {
     EXPECT_TRUE(vm::protocol_errors().empty());
 }
 
+// The reset, the mouse loaded again, and the load's write of the debounce row.
+code_list reset_and_reload() {
+    code_list requests{reset_write};
+    requests.insert(requests.end(), whole_mouse.begin(), whole_mouse.end());
+    requests.push_back(debounce_write);
+    return requests;
+}
+
 const std::vector<exchange_case> exchange_cases{
     {"List", {"list"}, {}},
+    {"Profiles", {"profiles"}, {}},
     {"Battery", {"battery"}, {battery_read}},
     {"Info", {"info"}, {battery_read, connection_read}},
     {"GetPolling", {"get", "polling"}, {polling_read}},
@@ -78,6 +93,11 @@ const std::vector<exchange_case> exchange_cases{
     {"SetDpi", {"set", "dpi", "1600"}, {dpi_read, dpi_write, dpi_read}},
     {"SetDpiOfALevel", {"set", "dpi", "4", "10100"}, {dpi_read, dpi_write, dpi_read}},
     {"SetColor", {"set", "color", "2", "#102030"}, {dpi_read, dpi_write, dpi_read}},
+    {"Reset", {"reset", "--yes"}, reset_and_reload()},
+    {"MacroSpace", {"macro", "space"}, {macro_space_read}},
+    {"MacroList", {"macro", "list"}, {macro_list_read}, {{7, 96}}},
+    {"MacroCreate", {"macro", "create", "7", "96"}, {macro_create}},
+    {"MacroDelete", {"macro", "delete", "7"}, {macro_delete}, {{7, 96}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, Exchanges, testing::Combine(testing::ValuesIn(exchange_cases), testing::Values(receiver, cable)),
@@ -117,51 +137,44 @@ struct check_case {
     std::string names;
 };
 
-class WriteCheck : public Torvalectl, public testing::WithParamInterface<check_case> {};
+// The answer to one write, with one byte changed.
+std::function<void(vm::Faults&)> answer_byte(std::uint8_t write, std::size_t at, std::uint8_t value) {
+    return [=](vm::Faults& f) {
+        f.tamper = [=](std::uint8_t code, vm::Report& answer) {
+            if (code == write) answer[at] = value;
+        };
+    };
+}
+
+class WriteCheck : public Torvalectl, public testing::WithParamInterface<std::tuple<check_case, model_link>> {};
 
 TEST_P(WriteCheck, ADifferentAnswerFails) {
-    const vm::DeviceId id = plug(0x6107);
-    GetParam().fault(vm::faults(id));
-    const run_result result = run(GetParam().args);
+    const auto& [c, link] = GetParam();
+    const vm::DeviceId id = plug(link.product_id);
+    c.fault(vm::faults(id));
+    const run_result result = run(c.args);
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(lines_in(result.err), 1);
-    EXPECT_NE(result.err.find(GetParam().names), std::string::npos) << result.err;
-    EXPECT_EQ(vm::sent().size(), GetParam().exchanges);
+    EXPECT_NE(result.err.find(c.names), std::string::npos) << result.err;
+    EXPECT_EQ(vm::sent().size(), c.exchanges);
 }
 
 const std::vector<check_case> check_cases{
-    {"PollingAnswer",
-     {"set", "polling", "125"},
-     [](vm::Faults& f) {
-         f.tamper = [](std::uint8_t code, vm::Report& answer) {
-             if (code == polling_write) answer[5] = 1;
-         };
-     },
-     1, "polling_hz: the mouse holds 1000, not 125"},
-    {"LedAnswer",
-     {"set", "led", "off"},
-     [](vm::Faults& f) {
-         f.tamper = [](std::uint8_t code, vm::Report& answer) {
-             if (code == led_write) answer[5] = 1;
-         };
-     },
-     2, "led.on: the mouse holds true, not false"},
-    {"ButtonAnswer",
-     {"set", "button", "2", "Mute"},
-     [](vm::Faults& f) {
-         f.tamper = [](std::uint8_t code, vm::Report& answer) {
-             if (code == keys_write) answer[5 + 6] = 2;  // slot 1's function stays Right Key
-         };
-     },
-     2, "Right Key"},
+    {"PollingAnswer", {"set", "polling", "125"}, answer_byte(polling_write, 5, 1), 1,
+     "polling_hz: the mouse holds 1000, not 125"},
+    {"LedAnswer", {"set", "led", "off"}, answer_byte(led_write, 5, 1), 2, "led.on: the mouse holds true, not false"},
+    // Slot 1's function stays Right Key.
+    {"ButtonAnswer", {"set", "button", "2", "Mute"}, answer_byte(keys_write, 5 + 6, 2), 2, "Right Key"},
     {"DpiReadBack",
      {"set", "dpi", "3", "19000"},
      [](vm::Faults& f) { f.tamper = [](std::uint8_t, vm::Report& answer) { vm::firmware::clamp_dpi(answer, 16000); }; },
      3, "the mouse holds 16000, not 19000"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cli, WriteCheck, testing::ValuesIn(check_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cli, WriteCheck, testing::Combine(testing::ValuesIn(check_cases), testing::Values(receiver, cable)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace cli_test
