@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "zep_texts.h"
+
 // ---- Reports ---------------------------------------------------------------
 
 inline constexpr std::size_t ZEP_REPORT_SIZE = 65;
@@ -174,7 +176,9 @@ struct struct_zep_discovery_failure {
 // that opened a mouse, found none or could not start the HID library).
 bool zep_get_discovery_failure(struct_zep_discovery_failure* failure);
 
-// One line for the user: the mouse found, the reason, and the remedy.
+// For the user: the mouse found, the reason, and the remedy; as messages to
+// translate, and as one line in English.
+std::vector<zep_message> zep_discovery_failure_message(const struct_zep_discovery_failure& failure);
 std::string zep_describe_discovery_failure(const struct_zep_discovery_failure& failure);
 
 // ---- Settings --------------------------------------------------------------

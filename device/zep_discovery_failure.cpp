@@ -11,13 +11,26 @@
 
 #include "zep.h"
 #include "zep_install_names.h"
+#include "zep_texts.h"
 
 namespace {
 
 std::optional<struct_zep_discovery_failure> last_failure;
 
-constexpr std::string_view UNKNOWN_REASON = "the open failed and the HID library gave no reason";
-constexpr std::string_view UNLISTED_REASON = "its command interface (USB interface 2) is not listed";
+constexpr zep_text UNKNOWN_REASON =
+    zep_translatable("MouseNotOpened", "the open failed and the HID library gave no reason");
+constexpr zep_text UNLISTED_REASON =
+    zep_translatable("MouseNotOpened", "its command interface (USB interface 2) is not listed");
+constexpr zep_text FOUND_THROUGH_RECEIVER =
+    zep_translatable("MouseNotOpened", "Found the %1 through its receiver (USB %2) but cannot open it: %3.");
+constexpr zep_text FOUND_ON_CABLE =
+    zep_translatable("MouseNotOpened", "Found the %1 on its cable (USB %2) but cannot open it: %3.");
+constexpr zep_text GRANT_ACCESS = zep_translatable(
+    "MouseNotOpened",
+    "To let the user at the seat open it, install the torvale package, or copy the udev rule %1 to "
+    "/etc/udev/rules.d and run as root: %2 && %3");
+constexpr zep_text TRY_AGAIN =
+    zep_translatable("MouseNotOpened", "Plug the mouse in again, close any other program that uses it, and try again.");
 
 void append_utf8(std::string& out, char32_t code) {
     if (code < 0x80) {
@@ -67,7 +80,7 @@ std::string utf8_of(const wchar_t* text) {
 std::string open_failure_reason() {
     const wchar_t* error = hid_error(nullptr);
     std::string reason = error != nullptr ? utf8_of(error) : std::string();
-    if (reason.empty() || reason == "Success") return std::string(UNKNOWN_REASON);
+    if (reason.empty() || reason == "Success") return UNKNOWN_REASON.english;
     return reason;
 }
 
@@ -96,7 +109,7 @@ void forget_discovery_failure() {
 
 void note_unlisted_interface(const zep_probe_row& row) {
     last_failure = failure_of(row);
-    last_failure->reason = UNLISTED_REASON;
+    last_failure->reason = UNLISTED_REASON.english;
 }
 
 void note_failed_open(const zep_probe_row& row, int error_number) {
@@ -113,20 +126,26 @@ bool zep_get_discovery_failure(struct_zep_discovery_failure* failure) {
     return true;
 }
 
-std::string zep_describe_discovery_failure(const struct_zep_discovery_failure& failure) {
+std::vector<zep_message> zep_discovery_failure_message(const struct_zep_discovery_failure& failure) {
     std::array<char, 16> usb_id{};
     std::snprintf(usb_id.data(), usb_id.size(), "%04X:%04X", ZEP_VENDOR_ID, failure.product_id);
+    // The pattern ends the sentence; a reason may end it already.
+    std::string reason = failure.reason;
+    if (reason.ends_with('.')) reason.pop_back();
 
-    std::string line = "Found the " + std::string(zep_model(failure.model).name) +
-                       (failure.wireless ? " through its receiver" : " on its cable") + " (USB " +
-                       usb_id.data() + ") but cannot open it: " + failure.reason;
-    if (!line.ends_with('.')) line += '.';
+    std::vector<zep_message> message{
+        {failure.wireless ? FOUND_THROUGH_RECEIVER : FOUND_ON_CABLE,
+         {std::string(zep_model(failure.model).name), usb_id.data(), std::move(reason)}}};
     if (failure.permission_denied) {
-        line += " To let the user at the seat open it, install the torvale package, or copy the udev rule " +
-                std::string(ZEP_UDEV_RULE) + " to /etc/udev/rules.d and run as root: " +
-                std::string(ZEP_UDEV_RELOAD_COMMANDS[0]) + " && " + std::string(ZEP_UDEV_RELOAD_COMMANDS[1]);
+        message.push_back({GRANT_ACCESS,
+                           {std::string(ZEP_UDEV_RULE), std::string(ZEP_UDEV_RELOAD_COMMANDS[0]),
+                            std::string(ZEP_UDEV_RELOAD_COMMANDS[1])}});
     } else {
-        line += " Plug the mouse in again, close any other program that uses it, and try again.";
+        message.push_back({TRY_AGAIN, {}});
     }
-    return line;
+    return message;
+}
+
+std::string zep_describe_discovery_failure(const struct_zep_discovery_failure& failure) {
+    return zep_english(zep_discovery_failure_message(failure));
 }

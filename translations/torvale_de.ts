@@ -336,6 +336,33 @@
     </message>
 </context>
 <context>
+    <name>MouseNotOpened</name>
+    <message>
+        <source>the open failed and the HID library gave no reason</source>
+        <translation>das Öffnen schlug fehl, und die HID-Bibliothek nannte keinen Grund</translation>
+    </message>
+    <message>
+        <source>its command interface (USB interface 2) is not listed</source>
+        <translation>ihre Befehlsschnittstelle (USB-Schnittstelle 2) ist nicht aufgeführt</translation>
+    </message>
+    <message>
+        <source>Found the %1 through its receiver (USB %2) but cannot open it: %3.</source>
+        <translation>Die %1 wurde über ihren Empfänger gefunden (USB %2), lässt sich aber nicht öffnen: %3.</translation>
+    </message>
+    <message>
+        <source>Found the %1 on its cable (USB %2) but cannot open it: %3.</source>
+        <translation>Die %1 wurde an ihrem Kabel gefunden (USB %2), lässt sich aber nicht öffnen: %3.</translation>
+    </message>
+    <message>
+        <source>To let the user at the seat open it, install the torvale package, or copy the udev rule %1 to /etc/udev/rules.d and run as root: %2 &amp;&amp; %3</source>
+        <translation>Damit der an diesem Rechner angemeldete Benutzer sie öffnen darf, installieren Sie das Paket torvale, oder kopieren Sie die udev-Regel %1 nach /etc/udev/rules.d und führen Sie als root aus: %2 &amp;&amp; %3</translation>
+    </message>
+    <message>
+        <source>Plug the mouse in again, close any other program that uses it, and try again.</source>
+        <translation>Stecken Sie die Maus neu ein, schließen Sie jedes andere Programm, das sie verwendet, und versuchen Sie es erneut.</translation>
+    </message>
+</context>
+<context>
     <name>TrayCompanion</name>
     <message>
         <source>Show Torvale</source>

@@ -336,6 +336,33 @@
     </message>
 </context>
 <context>
+    <name>MouseNotOpened</name>
+    <message>
+        <source>the open failed and the HID library gave no reason</source>
+        <translation>打开失败，HID 库未给出原因</translation>
+    </message>
+    <message>
+        <source>its command interface (USB interface 2) is not listed</source>
+        <translation>未列出其命令接口（USB 接口 2）</translation>
+    </message>
+    <message>
+        <source>Found the %1 through its receiver (USB %2) but cannot open it: %3.</source>
+        <translation>已通过接收器找到 %1（USB %2），但无法打开：%3。</translation>
+    </message>
+    <message>
+        <source>Found the %1 on its cable (USB %2) but cannot open it: %3.</source>
+        <translation>已通过有线连接找到 %1（USB %2），但无法打开：%3。</translation>
+    </message>
+    <message>
+        <source>To let the user at the seat open it, install the torvale package, or copy the udev rule %1 to /etc/udev/rules.d and run as root: %2 &amp;&amp; %3</source>
+        <translation>要让本机当前登录的用户能够打开它，请安装 torvale 软件包，或将 udev 规则 %1 复制到 /etc/udev/rules.d，并以 root 身份运行：%2 &amp;&amp; %3</translation>
+    </message>
+    <message>
+        <source>Plug the mouse in again, close any other program that uses it, and try again.</source>
+        <translation>请重新插入鼠标，关闭其他正在使用它的程序，然后重试。</translation>
+    </message>
+</context>
+<context>
     <name>TrayCompanion</name>
     <message>
         <source>Show Torvale</source>

@@ -10,6 +10,7 @@
 #include "device_watcher.h"
 #include "form_zep.h"
 #include "snapshot.h"
+#include "translated_text.h"
 #include "zep_terms.h"
 
 namespace {
@@ -40,7 +41,8 @@ void say_no_device(QWidget* window, const WindowSeams& seams) {
     }
     const std::string why = zep_describe_discovery_failure(failure);
     std::fprintf(stderr, "%s %s\n", no_device_text, why.c_str());
-    seams.show_message_with_details(window, FormZEP::tr(no_device_text), QString::fromStdString(why));
+    seams.show_message_with_details(window, FormZEP::tr(no_device_text),
+                                    translated(zep_discovery_failure_message(failure)));
 }
 
 }  // namespace

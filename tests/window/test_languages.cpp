@@ -144,6 +144,8 @@ private slots:
     void assistive_names_follow_the_language();
     void dialogs_speak_the_language_data();
     void dialogs_speak_the_language();
+    void cannot_open_box_speaks_the_language_data();
+    void cannot_open_box_speaks_the_language();
     void nothing_is_cut_off_or_overlaps_data();
     void nothing_is_cut_off_or_overlaps();
     void every_text_is_drawn_with_real_glyphs_data();
@@ -310,6 +312,48 @@ void LanguagesTest::dialogs_speak_the_language() {
     QCOMPARE(script.messages, QStringList{in_language(catalogue, QStringLiteral("Reset OK"))});
 
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+}
+
+void LanguagesTest::cannot_open_box_speaks_the_language_data() {
+    add_session_columns();
+    QTest::addColumn<QString>("refusal");
+    for (const Session& session : drawn_sessions)
+        for (const char* refusal : {"denied", "fails"})
+            QTest::addRow("%s, open %s", session.name, refusal)
+                << QString::fromLatin1(session.locale) << QString::fromLatin1(session.catalogue) << refusal;
+}
+
+// The explanation under "No Device Found!": each sentence as the catalogue
+// has it, filled with the mouse's name, its id, the system's reason and the
+// commands, which stay as they are typed; English is the line torvalectl prints.
+void LanguagesTest::cannot_open_box_speaks_the_language() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QString, refusal);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_cable);
+    virtual_mouse::faults(id).open_denied = refusal == "denied";
+    virtual_mouse::faults(id).open_fails = refusal == "fails";
+
+    window = make_window(script);
+
+    QCOMPARE(script.messages, QStringList{in_language(catalogue, QStringLiteral("No Device Found!"))});
+    struct_zep_discovery_failure failure{};
+    QVERIFY(zep_get_discovery_failure(&failure));
+    QStringList expected;
+    for (const zep_message& message : zep_discovery_failure_message(failure)) {
+        std::vector<std::string> arguments;
+        for (const std::string& argument : message.arguments)
+            arguments.push_back(in_language(catalogue, QString::fromStdString(argument)).toStdString());
+        const QString pattern = in_language(catalogue, QString::fromUtf8(message.pattern.english));
+        QCOMPARE(pattern == QString::fromUtf8(message.pattern.english), language.isEmpty());
+        expected << QString::fromStdString(zep_fill(pattern.toStdString(), arguments));
+    }
+    QCOMPARE(script.details, QStringList{expected.join(QLatin1Char(' '))});
+    if (language.isEmpty())
+        QCOMPARE(script.details.front(), QString::fromStdString(zep_describe_discovery_failure(failure)));
+    QVERIFY(script.details.front().contains(QStringLiteral("ZEP Vanta 4K Wireless")));
 }
 
 void LanguagesTest::nothing_is_cut_off_or_overlaps_data() {

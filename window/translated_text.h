@@ -1,0 +1,12 @@
+// The device layer's and the profile core's texts in the session's language.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "zep_texts.h"
+
+QString translated(const zep_text& text);
+// Each message translated, its arguments too where the catalogue has them,
+// joined by spaces as the English line is.
+QString translated(const std::vector<zep_message>& messages);
