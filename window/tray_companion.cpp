@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <algorithm>
 
@@ -203,6 +204,9 @@ bool TrayCompanion::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window || event->type() != QEvent::Close || quitting) return QObject::eventFilter(watched, event);
     event->ignore();
     window.hide();
+    // What the window's style drew is not needed while hidden; kept, the
+    // cache's upkeep would wake the program every half minute until empty.
+    QPixmapCache::clear();
     if (!preferences.tray_hint_given()) {
         notify(tr("Torvale is still running in the tray; quit it from the tray icon's menu."), NoticeUrgency::normal);
         preferences.set_tray_hint_given();

@@ -1,5 +1,6 @@
 #include "tray_icon_image.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -50,10 +51,33 @@ void draw_charging_mark(QPainter& painter, int size) {
     painter.drawPath(bolt);
 }
 
+// The icon drawn afresh at each size it is asked for. An icon made of one
+// pixmap would be scaled through the toolkit's pixmap cache, whose upkeep
+// wakes the program half a minute after each new icon.
+class TrayIconEngine : public QIconEngine {
+public:
+    explicit TrayIconEngine(const TrayLook& look) : look(look) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QPixmap::fromImage(draw_tray_icon(look, std::min(size.width(), size.height())));
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->drawImage(rect, draw_tray_icon(look, std::min(rect.width(), rect.height())));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(tray_icon_size, tray_icon_size)};
+    }
+    QIconEngine* clone() const override { return new TrayIconEngine(look); }
+    QString key() const override { return QStringLiteral("TrayIconEngine"); }
+
+private:
+    TrayLook look;
+};
+
 }  // namespace
 
 QImage draw_tray_icon(const TrayLook& look, int size) {
-    QImage image = window_icon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage image = window_icon_image(size);
     if (!look.awake) {
         grey_out(image);
         return image;
@@ -67,5 +91,6 @@ QImage draw_tray_icon(const TrayLook& look, int size) {
 }
 
 QIcon tray_icon(const TrayLook& look) {
-    return QIcon(QPixmap::fromImage(draw_tray_icon(look)));
+    // The icon owns its engine.
+    return QIcon(new TrayIconEngine(look));
 }

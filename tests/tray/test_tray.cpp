@@ -2,6 +2,7 @@
 // test's own watcher and notification server (desktop_host), the item's
 // tooltip, icon and menu read over D-Bus, and the window's minute on the
 // replaced clock.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmapCache>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -96,6 +98,18 @@ Colours colours_of(const QImage& image) {
     return found;
 }
 
+// The timers running in this thread, by id and how long each has left. Ids
+// are handed out from 1 up, and a stopped timer's id is given out again.
+QStringList running_timers() {
+    QStringList running;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int id = 1; id <= 0xFFFF; ++id) {
+        const int left = dispatcher->remainingTime(id);
+        if (left >= 0) running.append(QStringLiteral("timer %1 with %2 ms left").arg(id).arg(left));
+    }
+    return running;
+}
+
 }  // namespace
 
 class TrayTest : public QObject, private WindowUnderTest {
@@ -121,6 +135,8 @@ private slots:
     void autostart_entry_follows_the_tick();
     void closing_hides_to_the_tray_and_says_so_once();
     void battery_read_while_hidden_and_not_while_gone();
+    void no_timer_of_the_toolkit_runs_while_hidden_data();
+    void no_timer_of_the_toolkit_runs_while_hidden();
     void click_on_the_icon_shows_the_window();
 
 private:
@@ -594,6 +610,43 @@ void TrayTest::battery_read_while_hidden_and_not_while_gone() {
     QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::present);
     QCOMPARE(script.pending_timeouts(), QList<int>{minute});
     QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 40 %"));
+}
+
+// Hidden in the tray, the program sleeps until the minute's reading: the
+// toolkit keeps no timer of its own (the upkeep of its pixmap cache would
+// wake it half a minute after each new icon, and again and again while it
+// empties), not even after the icon is drawn anew and the desktop has read it
+// at every size it asks for. Started hidden, or hidden after being shown.
+void TrayTest::no_timer_of_the_toolkit_runs_while_hidden_data() {
+    QTest::addColumn<bool>("shown_first");
+    QTest::newRow("started hidden") << false;
+    QTest::newRow("closed to the tray") << true;
+}
+
+void TrayTest::no_timer_of_the_toolkit_runs_while_hidden() {
+    QFETCH(bool, shown_first);
+    if (shown_first) {
+        open_tray();
+        window->close();
+    } else {
+        // What the windows of the cases before drew is of no concern here.
+        QPixmapCache::clear();
+        mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, virtual_mouse::factory_settings());
+        window = std::make_unique<FormZEP>(script.seams());
+        QVERIFY(window->device_found());
+        preferences = std::make_unique<Preferences>();
+        attach_tray();
+    }
+    QVERIFY(!window->isVisible());
+    QVERIFY(!item_icon().isNull());
+    set_battery(40, true);
+    script.advance(minute);
+    QTRY_COMPARE(new_icons, 1);
+    QVERIFY(colours_of(item_icon()).charging);
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 40 %, charging"));
+    QCOMPARE(running_timers(), QStringList());
+    // The minute's reading is the one timeout.
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
 }
 
 void TrayTest::click_on_the_icon_shows_the_window() {
