@@ -298,6 +298,41 @@ profile_request parse_profile(std::string_view document_text, int model, bool an
     return request;
 }
 
+model_profile profile_for_model(std::string_view text, int model) {
+    const std::string target(zep_model(model).name);
+    // In the document's own order, so that what is left out is named in it.
+    ordered_json document;
+    try {
+        document = ordered_json::parse(text);
+    } catch (const ordered_json::exception&) {
+        // The parse below says why.
+    }
+    const auto name = document.is_object() ? document.find("model") : document.end();
+    const std::string saved_from = name != document.end() && name->is_string() ? name->get<std::string>() : target;
+    const auto own = std::ranges::find(ZEP_MODELS, saved_from, &zep_model_info::name);
+    if (saved_from == target || own == ZEP_MODELS.end())
+        return {parse_profile(text, model, saved_from != target), saved_from, saved_from != target, {}};
+
+    // Whole as the model it was saved from: a broken document is refused.
+    parse_profile(text, static_cast<int>(own - ZEP_MODELS.begin()), false);
+    model_profile taken{{}, saved_from, true, {}};
+    if (const auto settings = document.find("settings"); settings != document.end() && settings->is_object()) {
+        for (auto it = settings->begin(); it != settings->end();) {
+            ordered_json alone = document;
+            alone["settings"] = ordered_json::object({{it.key(), it.value()}});
+            try {
+                parse_profile(alone.dump(), model, true);
+                ++it;
+            } catch (const profile_error& error) {
+                taken.left_out.emplace_back(error.what());
+                it = settings->erase(it);
+            }
+        }
+    }
+    taken.request = parse_profile(document.dump(), model, true);
+    return taken;
+}
+
 mouse_settings apply_profile(const profile_request& request, const mouse_settings& now) {
     mouse_settings wanted = now;
     const auto take = [](std::int32_t& target, const std::optional<std::int32_t>& value) {

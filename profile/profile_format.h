@@ -54,6 +54,20 @@ struct profile_request {
 // any_model.
 profile_request parse_profile(std::string_view text, int model, bool any_model);
 
+// A profile as this model takes it. A profile of the same model must be
+// whole. Another model's is first checked whole as that model's; then each
+// setting this model cannot take is left out, with the reason, and the rest
+// is taken.
+struct model_profile {
+    profile_request request;
+    std::string model;                  // the model the profile was saved from
+    bool other_model = false;           // not this mouse's model: ask before writing
+    std::vector<std::string> left_out;  // "profile: settings.polling_hz: ..." for each setting left out
+};
+
+// Raises profile_error naming the first thing wrong with a broken document.
+model_profile profile_for_model(std::string_view text, int model);
+
 // The settings the mouse should hold once the request is written over what it
 // holds now; raises profile_error when the two together break a rule
 // (a current level above the count, no button left with "Left Key").

@@ -215,6 +215,118 @@
         <source>Reset Error</source>
         <translation>Das Zurücksetzen ist fehlgeschlagen.</translation>
     </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Polling rate</source>
+        <translation>Abfragerate</translation>
+    </message>
+    <message>
+        <source>Debounce time</source>
+        <translation>Entprellzeit</translation>
+    </message>
+    <message>
+        <source>Angle snapping</source>
+        <translation>Winkelkorrektur</translation>
+    </message>
+    <message>
+        <source>Motion sync</source>
+        <translation>Motion Sync</translation>
+    </message>
+    <message>
+        <source>DPI levels</source>
+        <translation>DPI-Stufen</translation>
+    </message>
+    <message>
+        <source>Button functions</source>
+        <translation>Tastenbelegung</translation>
+    </message>
+    <message>
+        <source>%1: already held</source>
+        <translation>%1: bereits so eingestellt</translation>
+    </message>
+    <message>
+        <source>%1: written</source>
+        <translation>%1: geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: refused by the mouse</source>
+        <translation>%1: von der Maus abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1: not verified, the mouse stopped answering</source>
+        <translation>%1: nicht bestätigt, die Maus antwortet nicht mehr</translation>
+    </message>
+    <message>
+        <source>%1: not reached</source>
+        <translation>%1: nicht erreicht</translation>
+    </message>
+    <message>
+        <source>This profile cannot be loaded; nothing was written.</source>
+        <translation>Dieses Profil kann nicht geladen werden; nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>Save profile…</source>
+        <translation>Profil speichern …</translation>
+    </message>
+    <message>
+        <source>Load profile…</source>
+        <translation>Profil laden …</translation>
+    </message>
+    <message>
+        <source>Save profile</source>
+        <translation>Profil speichern</translation>
+    </message>
+    <message>
+        <source>The mouse did not answer; no profile was saved.</source>
+        <translation>Die Maus hat nicht geantwortet; kein Profil wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved.</source>
+        <translation>Das Profil konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Load profile</source>
+        <translation>Profil laden</translation>
+    </message>
+    <message>
+        <source>Load the profile &quot;%1&quot; onto the mouse?</source>
+        <translation>Das Profil „%1“ auf die Maus laden?</translation>
+    </message>
+    <message>
+        <source>No mouse to load the profile onto.</source>
+        <translation>Keine Maus, auf die das Profil geladen werden könnte.</translation>
+    </message>
+    <message>
+        <source>This profile is for the %1. Write what the %2 can take of it?</source>
+        <translation>Dieses Profil stammt von der %1. Alles schreiben, was die %2 davon übernehmen kann?</translation>
+    </message>
+    <message>
+        <source>The mouse is gone; nothing was written.</source>
+        <translation>Die Maus ist weg; nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>The mouse did not answer; nothing was written.</source>
+        <translation>Die Maus hat nicht geantwortet; nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>Not for this model: %1</source>
+        <translation>Nicht für dieses Modell: %1</translation>
+    </message>
+    <message>
+        <source>The profile was loaded only in part.</source>
+        <translation>Das Profil wurde nur teilweise geladen.</translation>
+    </message>
+    <message>
+        <source>The mouse already holds this profile; nothing was written.</source>
+        <translation>Die Maus hat dieses Profil bereits; nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>Profile loaded.</source>
+        <translation>Profil geladen.</translation>
+    </message>
 </context>
 <context>
     <name>KeyMenu</name>
@@ -415,6 +527,13 @@
     <message>
         <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
         <translation>Torvale läuft im Infobereich weiter; beenden Sie es über das Menü des Symbols.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSeams</name>
+    <message>
+        <source>Profiles (*.json)</source>
+        <translation>Profile (*.json)</translation>
     </message>
 </context>
 <context>

@@ -215,6 +215,118 @@
         <source>Reset Error</source>
         <translation>恢复出厂设置失败</translation>
     </message>
+    <message>
+        <source>Profile</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>Polling rate</source>
+        <translation>回报率</translation>
+    </message>
+    <message>
+        <source>Debounce time</source>
+        <translation>消抖时间</translation>
+    </message>
+    <message>
+        <source>Angle snapping</source>
+        <translation>直线修正</translation>
+    </message>
+    <message>
+        <source>Motion sync</source>
+        <translation>运动同步</translation>
+    </message>
+    <message>
+        <source>DPI levels</source>
+        <translation>DPI 档位</translation>
+    </message>
+    <message>
+        <source>Button functions</source>
+        <translation>按键功能</translation>
+    </message>
+    <message>
+        <source>%1: already held</source>
+        <translation>%1：已是此值</translation>
+    </message>
+    <message>
+        <source>%1: written</source>
+        <translation>%1：已写入</translation>
+    </message>
+    <message>
+        <source>%1: refused by the mouse</source>
+        <translation>%1：鼠标拒绝</translation>
+    </message>
+    <message>
+        <source>%1: not verified, the mouse stopped answering</source>
+        <translation>%1：未确认，鼠标已无响应</translation>
+    </message>
+    <message>
+        <source>%1: not reached</source>
+        <translation>%1：未执行</translation>
+    </message>
+    <message>
+        <source>This profile cannot be loaded; nothing was written.</source>
+        <translation>无法加载此配置，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Save profile…</source>
+        <translation>保存配置…</translation>
+    </message>
+    <message>
+        <source>Load profile…</source>
+        <translation>加载配置…</translation>
+    </message>
+    <message>
+        <source>Save profile</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>The mouse did not answer; no profile was saved.</source>
+        <translation>鼠标无响应，未保存配置。</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved.</source>
+        <translation>无法保存配置。</translation>
+    </message>
+    <message>
+        <source>Load profile</source>
+        <translation>加载配置</translation>
+    </message>
+    <message>
+        <source>Load the profile &quot;%1&quot; onto the mouse?</source>
+        <translation>将配置“%1”加载到鼠标？</translation>
+    </message>
+    <message>
+        <source>No mouse to load the profile onto.</source>
+        <translation>没有可加载配置的鼠标。</translation>
+    </message>
+    <message>
+        <source>This profile is for the %1. Write what the %2 can take of it?</source>
+        <translation>此配置属于 %1。是否写入 %2 支持的部分？</translation>
+    </message>
+    <message>
+        <source>The mouse is gone; nothing was written.</source>
+        <translation>鼠标已断开，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The mouse did not answer; nothing was written.</source>
+        <translation>鼠标无响应，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Not for this model: %1</source>
+        <translation>不适用于此型号：%1</translation>
+    </message>
+    <message>
+        <source>The profile was loaded only in part.</source>
+        <translation>配置仅部分加载。</translation>
+    </message>
+    <message>
+        <source>The mouse already holds this profile; nothing was written.</source>
+        <translation>鼠标已是此配置，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>Profile loaded.</source>
+        <translation>配置已加载。</translation>
+    </message>
 </context>
 <context>
     <name>KeyMenu</name>
@@ -415,6 +527,13 @@
     <message>
         <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
         <translation>Torvale 仍在托盘中运行；请从托盘图标的菜单退出。</translation>
+    </message>
+</context>
+<context>
+    <name>WindowSeams</name>
+    <message>
+        <source>Profiles (*.json)</source>
+        <translation>配置文件 (*.json)</translation>
     </message>
 </context>
 <context>

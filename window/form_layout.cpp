@@ -357,6 +357,8 @@ void FormZEP::build_controls() {
     mousename->setFont(shrunk_font(serif_font(20), shrink));
     mousename->setAlignment(Qt::AlignCenter);
     refresh_btn = make.fixed<QPushButton>("refresh_btn", FormZEP::tr("Refresh"), this, {850, 651, 75, 23});
+    // Above Refresh and Reset, where the layout has room.
+    profile_btn = make.fixed<QPushButton>("profile_btn", FormZEP::tr("Profile"), this, {850, 623, 75, 23});
 
     // Without a place of their own.
     components = std::make_unique<QWidget>();
@@ -365,6 +367,7 @@ void FormZEP::build_controls() {
     DPI_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("DPI_ToolStripMenuItem"));
     Media_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("Media_ToolStripMenuItem"));
     PR_add_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("PR_add_ToolStripMenuItem"));
+    build_profile_menu();
 
     // The parts the controls made for themselves: the combo box's field, the
     // status strip's grip.
@@ -415,6 +418,7 @@ void FormZEP::attach_handlers() {
     connect(zep_motion_checkBox, &QCheckBox::toggled, this, &FormZEP::zep_motion_checkBox_CheckedChanged);
     connect(zep_reset_button, &QPushButton::clicked, this, &FormZEP::zep_reset_button_Click);
     connect(refresh_btn, &QPushButton::clicked, this, &FormZEP::refresh_btn_Click);
+    connect(profile_btn, &QPushButton::clicked, this, &FormZEP::profile_btn_Click);
 }
 
 void FormZEP::showEvent(QShowEvent* event) {

@@ -31,7 +31,7 @@ QString status_text(FormZEP::MouseState state) {
 
 void FormZEP::set_controls_enabled(bool enabled) {
     for (QWidget* control :
-         std::initializer_list<QWidget*>{groupBox1, groupBox2, groupBox3, zep_reset_button})
+         std::initializer_list<QWidget*>{groupBox1, groupBox2, groupBox3, zep_reset_button, profile_btn})
         control->setEnabled(enabled);
 }
 

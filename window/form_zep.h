@@ -109,6 +109,26 @@ public:
     void zep_led_static_radioButton_CheckedChanged();
     void zep_reset_button_Click();
 
+    // ---- Profiles ----------------------------------------------------------
+    // The Profile button's menu: save, load, and the saved profiles.
+    void profile_btn_Click();
+    void save_profile();
+    void choose_and_load_profile();
+    // What loading a profile came to, in words: a headline and one line per
+    // setting (or the reason nothing was written).
+    struct ProfileLoad {
+        QString headline;
+        QString details;
+    };
+    // Checks the whole file, asks before another model's profile, writes only
+    // what differs and shows what the mouse then holds. Nothing when the
+    // question was declined.
+    std::optional<ProfileLoad> load_profile(const QString& path);
+    // Loads it and shows the outcome in one box.
+    void load_profile_and_tell(const QString& path);
+    // A file handed to the program: asks whether to load it, then as Load.
+    void offer_profile(const QString& path);
+
     // ---- Window state ------------------------------------------------------
     QList<QPushButton*> zep_dpi_btns;            // index i is DPI level i + 1
     QList<QPushButton*> zep_key_btns;            // index i is button slot i
@@ -120,6 +140,7 @@ public:
 
     // ---- Controls (owned by the window through Qt's parent chain) ----------
     QPushButton* refresh_btn = nullptr;
+    QPushButton* profile_btn = nullptr;
     QLabel* mousename = nullptr;
     QPushButton* zep_reset_button = nullptr;
     QGroupBox* groupBox1 = nullptr;  // "DPI"
@@ -195,6 +216,7 @@ public:
     QMenu* DPI_ToolStripMenuItem = nullptr;  // sub-menus of zep_key_menu
     QMenu* Media_ToolStripMenuItem = nullptr;
     QMenu* PR_add_ToolStripMenuItem = nullptr;
+    QMenu* zep_profile_menu = nullptr;  // child of components; the saved profiles are listed as it opens
     // A dialog window of this window, made the first time it is asked for:
     // it is large, and most runs never open it.
     QColorDialog* zep_dpi_color_dialog = nullptr;
@@ -261,6 +283,10 @@ private:
     void continue_reset_wait();
     void look_for_reset_mouse();
     void finish_reset(std::unique_ptr<struct_zep_init> discovery);
+
+    // The profile menu's fixed entries, then one per saved profile, newest first.
+    void build_profile_menu();
+    void list_saved_profiles();
 
     // The battery, read again once a minute while the window is shown.
     void present_battery();

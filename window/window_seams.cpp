@@ -1,6 +1,8 @@
 #include "window_seams.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -31,6 +33,10 @@ private:
     std::unique_ptr<QTimer, StopAndDeleteLater> timer;
 };
 
+QString profile_filter() {
+    return QCoreApplication::translate("WindowSeams", "Profiles (*.json)");
+}
+
 }  // namespace
 
 WindowSeams WindowSeams::real() {
@@ -52,6 +58,15 @@ WindowSeams WindowSeams::real() {
         [](const QWidget& window) {
             const QScreen* screen = window.screen();
             return screen != nullptr ? screen->availableGeometry() : QRect();
+        },
+        [](QWidget* parent, const QString& caption, const QString& start) {
+            return QFileDialog::getOpenFileName(parent, caption, start, profile_filter());
+        },
+        [](QWidget* parent, const QString& caption, const QString& start) {
+            QFileDialog dialog(parent, caption, start, profile_filter());
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setDefaultSuffix(QStringLiteral("json"));
+            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         },
     };
 }

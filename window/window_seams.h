@@ -39,5 +39,10 @@ struct WindowSeams {
     // The part of the screen a window may take: its screen without panels.
     std::function<QRect(const QWidget& window)> available_area;
 
+    // File dialogs for profiles, starting at `start` (a folder, or a file
+    // name in one): the file to open, or to save to; empty when cancelled.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& start)> choose_file_to_open;
+    std::function<QString(QWidget* parent, const QString& caption, const QString& start)> choose_file_to_save;
+
     static WindowSeams real();
 };

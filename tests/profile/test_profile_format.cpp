@@ -176,6 +176,58 @@ TEST(ProfileFormat, AnotherModelIsTakenWhenAsked) {
     EXPECT_EQ(request.polling, 4);
 }
 
+// The window takes another model's profile setting by setting: what this
+// model cannot take is left out with its reason, the rest is written.
+TEST(ProfileForModel, SameModelIsTakenWhole) {
+    const model_profile taken = profile_for_model(profile_of(factory(), zep).dump(), zep);
+    EXPECT_FALSE(taken.other_model);
+    EXPECT_EQ(taken.model, "ZEP");
+    EXPECT_TRUE(taken.left_out.empty());
+    mouse_settings other = factory();
+    other.polling = 8;
+    other.dpi.dpi[6] = 50;
+    other.keys.func[1] = 6;
+    const mouse_settings restored = apply_profile(taken.request, other);
+    for (const mouse_record record : MOUSE_RECORDS)
+        EXPECT_TRUE(same_record(record, restored, factory())) << mouse_record_name(record);
+}
+
+TEST(ProfileForModel, AnotherModelWithinRangeIsTakenWhole) {
+    const model_profile taken = profile_for_model(profile_of(factory(), zep).dump(), vanta);
+    EXPECT_TRUE(taken.other_model);
+    EXPECT_EQ(taken.model, "ZEP");
+    EXPECT_TRUE(taken.left_out.empty());
+    for (const mouse_record record : MOUSE_RECORDS) EXPECT_TRUE(taken.request.names(record)) << mouse_record_name(record);
+}
+
+TEST(ProfileForModel, WhatThisModelCannotTakeIsLeftOutWithItsReason) {
+    mouse_settings fast = factory();
+    fast.polling = 64;  // 4000 Hz
+    fast.dpi.dpi[6] = 20000;
+    fast.debounce = 4;
+    const model_profile taken = profile_for_model(profile_of(fast, vanta).dump(), zep);
+    EXPECT_TRUE(taken.other_model);
+    EXPECT_EQ(taken.model, "ZEP Vanta 4K Wireless");
+    ASSERT_EQ(taken.left_out.size(), 2U);
+    EXPECT_NE(taken.left_out[0].find("settings.polling_hz"), std::string::npos) << taken.left_out[0];
+    EXPECT_NE(taken.left_out[1].find("settings.dpi.levels[6].dpi: 20000 is outside 50 to 19000"), std::string::npos)
+        << taken.left_out[1];
+    EXPECT_FALSE(taken.request.polling);
+    EXPECT_FALSE(taken.request.dpi());
+    EXPECT_EQ(taken.request.debounce, 4);
+    EXPECT_TRUE(taken.request.buttons());
+    EXPECT_TRUE(taken.request.names(mouse_record::led));
+}
+
+TEST(ProfileForModel, ABrokenDocumentIsRefusedWhole) {
+    for (const std::string& text :
+         {std::string("{\"format\": "), document_of({{"polling", 1000}}, "ZEP Vanta 4K Wireless"),
+          document_of({{"debounce", 3}}, "ZEP Vanta 4K Wireless"), document_of({{"debounce", "Z"}})}) {
+        EXPECT_THROW(profile_for_model(text, vanta), profile_error) << text;
+        EXPECT_THROW(profile_for_model(text, zep), profile_error) << text;
+    }
+}
+
 TEST(ProfileDifferences, NameEachValueByItsKey) {
     mouse_settings wanted = factory();
     mouse_settings held = factory();

@@ -65,9 +65,10 @@ std::map<QString, QString> shown_texts(const FormZEP& window) {
         if (const auto* group = qobject_cast<const QGroupBox*>(control)) texts[name] = group->title();
         if (const auto* bar = qobject_cast<const QProgressBar*>(control)) texts[name] = bar->format();
     }
-    for (const QAction* action : window.zep_key_menu->findChildren<QAction*>())
-        if (!action->objectName().isEmpty())
-            texts[QStringLiteral("menu ") + action->objectName()] = action->text();
+    for (const QMenu* menu : {window.zep_key_menu, window.zep_profile_menu})
+        for (const QAction* action : menu->findChildren<QAction*>())
+            if (!action->objectName().isEmpty())
+                texts[QStringLiteral("menu ") + action->objectName()] = action->text();
     return texts;
 }
 
@@ -417,7 +418,7 @@ void LanguagesTest::menu_entries_fit() {
     QFETCH(QString, locale);
     install_translations(*QCoreApplication::instance(), QLocale(locale));
     open_window(mice().front());
-    const QStringList faults = menu_faults(*window->zep_key_menu);
+    const QStringList faults = menu_faults(*window->zep_key_menu) + menu_faults(*window->zep_profile_menu);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

@@ -168,6 +168,7 @@ void LayoutTest::controls_data() {
     QTest::addColumn<QString>("text");
 
     add_control("refresh_btn", "QPushButton", "", {850, 651, 75, 23}, "Refresh");
+    add_control("profile_btn", "QPushButton", "", {850, 623, 75, 23}, "Profile");
     add_control("mousename", "QLabel", "", {309, 21, 292, 27}, "ZEP Vanta 4K Wireless");
     add_control("zep_reset_button", "QPushButton", "", {850, 679, 75, 23}, "Reset");
     add_control("groupBox3", "QGroupBox", "", {608, 178, 317, 230}, "Parameter");
@@ -568,7 +569,7 @@ void LayoutTest::stacking_front_to_back() {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget != nullptr && !widget->isWindow()) back_to_front << widget->objectName();
     }
-    const QStringList front_to_back{"refresh_btn", "mousename",  "zep_reset_button", "groupBox3",
+    const QStringList front_to_back{"profile_btn", "refresh_btn", "mousename",  "zep_reset_button", "groupBox3",
                                     "groupBox2",   "zep_status", "groupBox1",        "pictureBox1",
                                     "pictureBox3", "pictureBox2"};
     QStringList expected = front_to_back;

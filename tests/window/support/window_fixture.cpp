@@ -90,6 +90,14 @@ WindowSeams ScriptedSeams::seams() {
         },
         [this] { return std::int64_t{now} * 1000; },
         [this](const QWidget&) { return screen_area; },
+        [this](QWidget*, const QString& caption, const QString& start) {
+            file_dialogs.append({caption, start});
+            return files_to_open.isEmpty() ? QString() : files_to_open.takeFirst();
+        },
+        [this](QWidget*, const QString& caption, const QString& start) {
+            file_dialogs.append({caption, start});
+            return files_to_save.isEmpty() ? QString() : files_to_save.takeFirst();
+        },
     };
 }
 

@@ -60,6 +60,9 @@ struct ScriptedSeams {
     QList<std::optional<QColor>> colours;      // next colour choices; nullopt cancels; cancel when empty
     QList<int> waits;                          // milliseconds of every timeout started
     QList<QColor> chooser_start_colours;       // the chooser's colour each time it opened
+    QStringList files_to_open;                 // next answers of the open dialog; cancel when empty
+    QStringList files_to_save;                 // next answers of the save dialog; cancel when empty
+    QList<QPair<QString, QString>> file_dialogs;  // (caption, start) of every file dialog
     // The screen area the window may take: large enough for every layout
     // the tests build, unless a test sets a smaller one.
     QRect screen_area{0, 0, 8192, 8192};

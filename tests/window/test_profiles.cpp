@@ -1,0 +1,353 @@
+// The Profile button: the mouse saved to a file and restored from it exactly,
+// a broken file refused before anything is written, another model's profile
+// asked about first, the saved profiles listed newest first, and a file
+// handed to the program offered for loading.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "profile_format.h"
+#include "window_fixture.h"
+
+namespace {
+
+// The requests that wrote to the mouse (reads carry the read flag).
+int writes() {
+    int count = 0;
+    for (const virtual_mouse::Report& request : virtual_mouse::sent())
+        if ((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) == 0) ++count;
+    return count;
+}
+
+// A mouse set up unlike the factory in every record.
+virtual_mouse::Settings own_setup() {
+    virtual_mouse::Settings settings = with_switches(2, 1, 1, 1, 1);
+    settings.polling = 2;
+    settings.debounce = 4;
+    settings.debounce_params = {0x19, 0x0A, 0x14};
+    settings.level_count = 5;
+    settings.cur_level = 3;
+    settings.dpi = {450, 900, 1800, 3600, 7200, 14000, 16000};
+    settings.colour = {0x123456, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0xABCDEF};
+    settings.keys[3] = {9};
+    settings.keys[5] = {4};
+    return settings;
+}
+
+void write_file(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text), text.size());
+}
+
+QByteArray document(const QByteArray& model, const QByteArray& settings) {
+    return R"({"format": "torvale-profile", "version": 1, "model": ")" + model + R"(", "settings": )" + settings + "}";
+}
+
+}  // namespace
+
+class ProfilesTest : public QObject, private WindowUnderTest {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void profile_button_opens_its_menu();
+    void save_then_load_restores_the_mouse_exactly();
+    void loading_what_the_mouse_holds_writes_nothing();
+    void a_broken_file_is_refused_and_nothing_written_data();
+    void a_broken_file_is_refused_and_nothing_written();
+    void another_models_profile_is_asked_about_first_data();
+    void another_models_profile_is_asked_about_first();
+    void a_refusing_mouse_is_told_setting_by_setting();
+    void saved_profiles_are_listed_newest_first();
+    void a_handed_file_is_offered_first_data();
+    void a_handed_file_is_offered_first();
+    void no_profile_without_a_mouse();
+
+private:
+    QString folder() const { return data_home->filePath(QStringLiteral("torvale/profiles")); }
+    QAction* menu_action(const QString& name) const;
+    QStringList saved_in_menu() const;
+    QString save_to(const QString& name);
+
+    std::unique_ptr<QTemporaryDir> data_home;
+};
+
+void ProfilesTest::init() {
+    reset_world();
+    script = ScriptedSeams{};
+    data_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(data_home->isValid());
+    qputenv("XDG_DATA_HOME", data_home->path().toLocal8Bit());
+}
+
+void ProfilesTest::cleanup() {
+    window.reset();
+    data_home.reset();
+}
+
+QAction* ProfilesTest::menu_action(const QString& name) const {
+    for (QAction* action : window->zep_profile_menu->actions())
+        if (action->objectName() == name) return action;
+    return nullptr;
+}
+
+// What the menu lists as it opens.
+QStringList ProfilesTest::saved_in_menu() const {
+    emit window->zep_profile_menu->aboutToShow();
+    QStringList names;
+    for (const QAction* action : window->zep_profile_menu->actions())
+        if (action->objectName() == QStringLiteral("saved_profile")) names << action->text();
+    return names;
+}
+
+// Saves the mouse through the menu to this file of the profile folder.
+QString ProfilesTest::save_to(const QString& name) {
+    const QString path = folder() + QLatin1Char('/') + name;
+    script.files_to_save << path;
+    menu_action(QStringLiteral("save_profile_action"))->trigger();
+    return path;
+}
+
+void ProfilesTest::profile_button_opens_its_menu() {
+    open_window(zep_cable);
+    QVERIFY(window->profile_btn->isEnabled());
+    QCOMPARE(window->profile_btn->text(), QStringLiteral("Profile"));
+    QTest::mouseClick(window->profile_btn, Qt::LeftButton);
+    QTRY_VERIFY(window->zep_profile_menu->isVisible());
+    QStringList texts;
+    for (const QAction* action : window->zep_profile_menu->actions())
+        if (!action->isSeparator()) texts << action->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("Save profile…"), QStringLiteral("Load profile…")}));
+    window->zep_profile_menu->hide();
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{0});
+}
+
+void ProfilesTest::save_then_load_restores_the_mouse_exactly() {
+    open_window(zep_cable, own_setup());
+    // The save dialog starts in the profile folder, made for it.
+    const QString path = save_to(QStringLiteral("mine.json"));
+    QCOMPARE(script.file_dialogs.size(), 1);
+    QCOMPARE(script.file_dialogs.first().second, folder());
+    QVERIFY(QFileInfo(folder()).isDir());
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(writes(), 0);
+    QVERIFY(script.messages.isEmpty());
+
+    // Changed behind the window's back, in every record.
+    const virtual_mouse::Settings saved = virtual_mouse::settings(mouse);
+    virtual_mouse::settings(mouse) = virtual_mouse::factory_settings();
+    virtual_mouse::clear_log();
+
+    script.files_to_open << path;
+    menu_action(QStringLiteral("load_profile_action"))->trigger();
+    QCOMPARE(script.file_dialogs.size(), 2);
+    QCOMPARE(script.file_dialogs.last().second, folder());
+    QVERIFY(script.questions.isEmpty());
+    QCOMPARE(virtual_mouse::settings(mouse), saved);
+    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+    QCOMPARE(script.details.size(), 1);
+    for (const char* line : {"Polling rate: written", "Debounce time: written", "Lift-off distance: written",
+                             "Angle snapping: written", "Motion sync: written", "LED: written",
+                             "DPI levels: written", "Button functions: written"})
+        QVERIFY2(script.details.first().contains(QLatin1String(line)), qPrintable(script.details.first()));
+
+    // The window shows what the mouse now holds.
+    QCOMPARE(g_zep_dpi_color.level_count, 5);
+    QCOMPARE(g_zep_dpi_color.dpi[6], 16000);
+    QCOMPARE(window->zep_dpi_level_combo->currentText(), QStringLiteral("5"));
+    QVERIFY(window->zep_liftoff_high_radioButton->isChecked());
+    QVERIFY(window->zep_angle_checkBox->isChecked());
+}
+
+void ProfilesTest::loading_what_the_mouse_holds_writes_nothing() {
+    open_window(vanta_4k_cable, own_setup());
+    const QString path = save_to(QStringLiteral("same.json"));
+    virtual_mouse::clear_log();
+    script.files_to_open << path;
+    menu_action(QStringLiteral("load_profile_action"))->trigger();
+    QCOMPARE(writes(), 0);
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The mouse already holds this profile; nothing was written.")});
+    QVERIFY(script.details.first().contains(QStringLiteral("Polling rate: already held")));
+
+    // A cancelled dialog loads nothing and reads nothing.
+    virtual_mouse::clear_log();
+    menu_action(QStringLiteral("load_profile_action"))->trigger();
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{0});
+    QCOMPARE(script.messages.size(), 1);
+}
+
+void ProfilesTest::a_broken_file_is_refused_and_nothing_written_data() {
+    QTest::addColumn<QByteArray>("text");  // empty: the path is a folder
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("mouse_read");  // the rule needs what the mouse holds
+
+    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "not valid JSON" << false;
+    QTest::newRow("unknown key") << document("ZEP", R"({"polling": 1000})") << "settings.polling: unknown key"
+                                 << false;
+    QTest::newRow("wrong type") << document("ZEP", R"({"angle_snapping": "yes"})") << "settings.angle_snapping"
+                                << false;
+    QTest::newRow("out of range") << document("ZEP", R"({"dpi": {"current_level": 9}})") << "settings.dpi.current_level"
+                                  << false;
+    QTest::newRow("no Left Key")
+        << document("ZEP", R"({"buttons": ["Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"]})")
+        << "At Least One Left Key" << true;
+    QTest::newRow("a folder") << QByteArray() << "is a directory" << false;
+}
+
+void ProfilesTest::a_broken_file_is_refused_and_nothing_written() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, reason);
+    QFETCH(bool, mouse_read);
+    open_window(zep_cable, own_setup());
+    QVERIFY(QDir().mkpath(folder()));
+    QString path = folder() + QStringLiteral("/broken.json");
+    if (text.isEmpty())
+        QVERIFY(QDir().mkpath(path));
+    else
+        write_file(path, text);
+    const virtual_mouse::Settings before = virtual_mouse::settings(mouse);
+
+    script.files_to_open << path;
+    menu_action(QStringLiteral("load_profile_action"))->trigger();
+    QCOMPARE(script.messages, QStringList{QStringLiteral("This profile cannot be loaded; nothing was written.")});
+    QVERIFY2(script.details.first().contains(reason), qPrintable(script.details.first()));
+    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::sent().empty(), !mouse_read);
+    QCOMPARE(virtual_mouse::settings(mouse), before);
+    QVERIFY(script.questions.isEmpty());
+}
+
+void ProfilesTest::another_models_profile_is_asked_about_first_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+// A profile of the 4K on the ZEP: 4000 Hz and 20000 DPI are beyond the ZEP.
+void ProfilesTest::another_models_profile_is_asked_about_first() {
+    QFETCH(bool, answer);
+    open_window(zep_cable);
+    QVERIFY(QDir().mkpath(folder()));
+    const QString path = folder() + QStringLiteral("/fast.json");
+    write_file(path, document("ZEP Vanta 4K Wireless",
+                              R"({"polling_hz": 4000, "debounce": "E", "lift_off": "high",
+                                  "dpi": {"levels": [{"dpi": 20000}, {}, {}, {}, {}, {}, {}]}})"));
+    script.answers << answer;
+    script.files_to_open << path;
+    menu_action(QStringLiteral("load_profile_action"))->trigger();
+
+    QCOMPARE(script.questions.size(), 1);
+    QCOMPARE(script.questions.first().first,
+             QStringLiteral("This profile is for the ZEP Vanta 4K Wireless. Write what the ZEP can take of it?"));
+    if (!answer) {
+        QCOMPARE(virtual_mouse::sent().size(), std::size_t{0});
+        QVERIFY(script.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(virtual_mouse::settings(mouse).debounce, 4);
+    QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
+    QCOMPARE(virtual_mouse::settings(mouse).polling, virtual_mouse::factory_settings().polling);
+    QCOMPARE(virtual_mouse::settings(mouse).dpi, virtual_mouse::factory_settings().dpi);
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile was loaded only in part.")});
+    const QString details = script.details.first();
+    QVERIFY2(details.contains(QStringLiteral("Debounce time: written")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("Not for this model: profile: settings.polling_hz")), qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral("settings.dpi.levels[0].dpi: 20000 is outside 50 to 19000")),
+             qPrintable(details));
+    QVERIFY(!details.contains(QStringLiteral("DPI levels:")));
+    QCOMPARE(g_zep_debounce, 4);
+}
+
+void ProfilesTest::a_refusing_mouse_is_told_setting_by_setting() {
+    open_window(zep_cable);
+    QVERIFY(QDir().mkpath(folder()));
+    const QString path = folder() + QStringLiteral("/two.json");
+    write_file(path, document("ZEP", R"({"lift_off": "high", "angle_snapping": true})"));
+    // A mouse that keeps its lift-off distance low whatever it is sent.
+    virtual_mouse::faults(mouse).tamper = [](std::uint8_t code, virtual_mouse::Report& answer) {
+        if (code == 0x06) answer[ZEP_OFFSET_DATA] = 1;
+    };
+    script.files_to_open << path;
+    menu_action(QStringLiteral("load_profile_action"))->trigger();
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile was loaded only in part.")});
+    // The refused write does not stop the next one.
+    QCOMPARE(script.details.first(),
+             QStringLiteral("Lift-off distance: refused by the mouse\n    lift_off: the mouse holds \"low\", not "
+                            "\"high\"\nAngle snapping: written"));
+    QCOMPARE(virtual_mouse::settings(mouse).lift_off, 1);
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
+    QVERIFY(window->zep_liftoff_low_radioButton->isChecked());
+    QVERIFY(window->zep_angle_checkBox->isChecked());
+}
+
+void ProfilesTest::saved_profiles_are_listed_newest_first() {
+    open_window(zep_cable);
+    QCOMPARE(saved_in_menu(), QStringList());
+    QVERIFY(QDir().mkpath(folder()));
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<QPair<QString, int>> files{{"work", -300}, {"game & fun", -10}, {"old", -9000}, {"notes.txt", 0}};
+    for (const auto& [name, age] : files) {
+        const QString path = folder() + QLatin1Char('/') + name + (name.endsWith(".txt") ? "" : ".json");
+        write_file(path, document("ZEP", R"({"lift_off": "high"})"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addSecs(age), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(saved_in_menu(), (QStringList{"game && fun", "work", "old"}));
+    // Read again each time: a profile saved meanwhile comes first.
+    save_to(QStringLiteral("newest.json"));
+    QCOMPARE(saved_in_menu(), (QStringList{"newest", "game && fun", "work", "old"}));
+
+    // Choosing one loads it.
+    virtual_mouse::clear_log();
+    for (QAction* action : window->zep_profile_menu->actions())
+        if (action->text() == QStringLiteral("work")) action->trigger();
+    QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
+    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+}
+
+void ProfilesTest::a_handed_file_is_offered_first_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+void ProfilesTest::a_handed_file_is_offered_first() {
+    QFETCH(bool, answer);
+    open_window(zep_cable);
+    const QString path = data_home->filePath(QStringLiteral("game.json"));
+    write_file(path, document("ZEP", R"({"angle_snapping": true})"));
+    script.answers << answer;
+    window->offer_profile(path);
+    QCOMPARE(script.questions.size(), 1);
+    QCOMPARE(script.questions.first().first, QStringLiteral("Load the profile \"game\" onto the mouse?"));
+    QCOMPARE(virtual_mouse::settings(mouse).angle, answer ? 1 : 0);
+    QCOMPARE(script.messages, answer ? QStringList{QStringLiteral("Profile loaded.")} : QStringList());
+}
+
+void ProfilesTest::no_profile_without_a_mouse() {
+    open_window(zep_cable);
+    const QString path = data_home->filePath(QStringLiteral("game.json"));
+    write_file(path, document("ZEP", R"({"angle_snapping": true})"));
+    virtual_mouse::unplug(mouse);
+    QVERIFY(hotplug_events_handled(1));
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    QVERIFY(!window->profile_btn->isEnabled());
+    const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
+    QVERIFY(loaded.has_value());
+    QCOMPARE(loaded->headline, QStringLiteral("No mouse to load the profile onto."));
+    QCOMPARE(virtual_mouse::sent().size(), std::size_t{0});
+}
+
+QTEST_MAIN(ProfilesTest)
+#include "test_profiles.moc"
