@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -9,10 +10,22 @@
 #include "single_instance.h"
 #include "tray_companion.h"
 
+void serve_later_starts(SingleInstance& instance, FormZEP& window) {
+    QObject::connect(&instance, &SingleInstance::raise_requested, &window, [&window] { bring_forward(window); });
+    QObject::connect(&instance, &SingleInstance::open_requested, &window, [&window](const QString& profile) {
+        bring_forward(window);
+        window.offer_profile(profile);
+    });
+}
+
 int run_program(const QStringList& arguments, std::future<MouseLoad> started_load) {
     const bool hidden = arguments.contains(QStringLiteral("--hidden"));
+    // The one argument that is not an option: a profile file to offer.
+    QString profile;
+    for (const QString& argument : arguments.mid(1))
+        if (!argument.startsWith(QStringLiteral("--"))) profile = argument;
     SingleInstance instance;
-    if (instance.raise_running()) return 0;
+    if (instance.raise_running(profile)) return 0;
     instance.listen();
 
     FormZEP window(WindowSeams::real(), std::move(started_load));
@@ -26,8 +39,10 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
         std::fprintf(stderr, "%s\n",
                      qPrintable(QApplication::translate("program", "There is no tray: the window is shown.")));
     }
-    QObject::connect(&instance, &SingleInstance::raise_requested, &window, [&window] { bring_forward(window); });
-    if (!hidden || !tray) window.show();
+    serve_later_starts(instance, window);
+    if (!hidden || !tray || !profile.isEmpty()) window.show();
+    // Asked once the window is up, from the event loop.
+    if (!profile.isEmpty()) QTimer::singleShot(0, &window, [&window, profile] { window.offer_profile(profile); });
     QApplication::exec();
     return 0;
 }

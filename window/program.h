@@ -7,6 +7,13 @@
 
 #include "mouse_load.h"
 
+class FormZEP;
+class SingleInstance;
+
+// What a later start asks of the running program: its window shown, and a
+// profile file it was handed offered for loading.
+void serve_later_starts(SingleInstance& instance, FormZEP& window);
+
 // The exit status: 0, or 1 when no mouse was found at start-up. With
 // "--hidden" the window waits in the tray until it is asked for.
 int run_program(const QStringList& arguments, std::future<MouseLoad> started_load);

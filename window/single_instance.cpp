@@ -1,12 +1,16 @@
 #include "single_instance.h"
 
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
 constexpr int answer_wait_ms = 2000;
 const QByteArray raise_request = QByteArrayLiteral("raise\n");
+// "open " and the file's absolute path, percent-encoded to keep it on one line.
+const QByteArray open_request = QByteArrayLiteral("open ");
 
 }  // namespace
 
@@ -18,11 +22,22 @@ SingleInstance::SingleInstance(QString socket_name, QObject* parent)
             connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
             connect(caller, &QLocalSocket::readyRead, this, [this, caller] {
                 if (!caller->canReadLine()) return;
-                if (caller->readLine() == raise_request) emit raise_requested();
+                const QByteArray request = caller->readLine();
                 caller->disconnectFromServer();
+                // Told from the event loop: what it sets off may wait for a
+                // person, and the caller is gone meanwhile.
+                QMetaObject::invokeMethod(this, [this, request] { take(request); }, Qt::QueuedConnection);
             });
         }
     });
+}
+
+void SingleInstance::take(const QByteArray& request) {
+    if (request == raise_request) {
+        emit raise_requested();
+    } else if (request.startsWith(open_request) && request.endsWith('\n')) {
+        emit open_requested(QUrl::fromPercentEncoding(request.mid(open_request.size()).chopped(1)));
+    }
 }
 
 QString SingleInstance::default_name() {
@@ -33,11 +48,13 @@ QString SingleInstance::default_name() {
 #endif
 }
 
-bool SingleInstance::raise_running() const {
+bool SingleInstance::raise_running(const QString& profile) const {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(answer_wait_ms)) return false;
-    socket.write(raise_request);
+    // The running one has a folder of its own: the path goes whole.
+    socket.write(profile.isEmpty() ? raise_request
+                                   : open_request + QUrl::toPercentEncoding(QFileInfo(profile).absoluteFilePath()) + '\n');
     return socket.waitForBytesWritten(answer_wait_ms);
 }
 

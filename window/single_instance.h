@@ -17,8 +17,9 @@ public:
     // the user on Windows.
     static QString default_name();
 
-    // Asks a running instance to show its window; true when one took the request.
-    bool raise_running() const;
+    // Asks a running instance to show its window, and to offer this profile
+    // file when one is given; true when one took the request.
+    bool raise_running(const QString& profile = {}) const;
     // Becomes the instance that later starts ask; false when another one
     // already is. A socket left by a program that ended without closing it
     // is taken over.
@@ -26,8 +27,12 @@ public:
 
 signals:
     void raise_requested();
+    // A later start was handed this profile file (an absolute path).
+    void open_requested(const QString& profile);
 
 private:
+    void take(const QByteArray& request);
+
     QString name;
     QLocalServer server;
 };

@@ -95,9 +95,12 @@ TEST(DesktopEntry, IsNamedByTheAppIdAndStartsTheProgramFromTheSettingsMenu) {
     EXPECT_TRUE(DESKTOP_FILE_PATH.ends_with(std::string(ZEP_APP_ID) + ".desktop"));
     const std::vector<std::string> lines = lines_of(read_file(DESKTOP_FILE_PATH));
     const std::set<std::string> entry(lines.begin(), lines.end());
-    for (const std::string& expected : {std::string("Exec=torvale"), "Icon=" + std::string(ZEP_APP_ID),
+    // A profile file dropped on the entry is handed to the program.
+    for (const std::string& expected : {std::string("Exec=torvale %f"), "Icon=" + std::string(ZEP_APP_ID),
                                         std::string("Categories=Settings;HardwareSettings;")})
         EXPECT_TRUE(entry.contains(expected)) << expected;
+    // Not the handler of every JSON file: profiles are opened from the window.
+    EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("MimeType="); }));
     const auto keywords = std::find_if(lines.begin(), lines.end(),
                                        [](const std::string& line) { return line.starts_with("Keywords="); });
     ASSERT_NE(keywords, lines.end());

@@ -3,7 +3,9 @@
 # virtual display, with the virtual mouse preloaded (a Vanta 4K through its
 # receiver):
 #   - no tray on the bus: --hidden says so on standard error and shows the
-#     window; a second start ends with status 0 and leaves one window;
+#     window; a second start ends with status 0 and leaves one window; a
+#     start with a profile file ends with status 0 and the first one asks
+#     whether to load it;
 #     closing the window ends the program with status 0, as it always did;
 #   - a tray: --hidden registers the item and shows no window; a second start
 #     ends with status 0 and shows the first one's window; closing hides it
@@ -107,6 +109,21 @@ grep -q "There is no tray" "$work/first.err" || fail "--hidden without a tray sa
 start second
 ends "$started" 0 30
 [ "$(visible_windows "$first" | wc -l)" -eq 1 ] || fail "the first program should keep its one window"
+# A profile handed to a later start: that start ends with status 0 and the
+# first program asks whether to load it (its question box is "Torvale").
+printf '%s\n' '{"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless", "settings": {}}' \
+    >"$work/game.json"
+start third "$work/game.json"
+ends "$started" 0 30
+question() {
+    for id in $(visible_windows "$first"); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = Torvale ] && { echo "$id"; return; }
+    done
+    true
+}
+wait_for '[ -n "$(question)" ]' 30 || fail "the first program did not offer the profile handed to a later start"
+$python "$here/../e2e/close-window.py" "$(question)"
+wait_for '[ -z "$(question)" ]' 30 || fail "the question about the profile did not close"
 $python "$here/../e2e/close-window.py" "$(visible_windows "$first" | head -n 1)"
 ends "$first" 0 30
 

@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include "profile_format.h"
+#include "program.h"
+#include "single_instance.h"
 #include "window_fixture.h"
 
 namespace {
@@ -72,6 +74,7 @@ private slots:
     void a_handed_file_is_offered_first_data();
     void a_handed_file_is_offered_first();
     void no_profile_without_a_mouse();
+    void a_later_start_with_a_file_offers_it();
 
 private:
     QString folder() const { return data_home->filePath(QStringLiteral("torvale/profiles")); }
@@ -347,6 +350,25 @@ void ProfilesTest::no_profile_without_a_mouse() {
     QVERIFY(loaded.has_value());
     QCOMPARE(loaded->headline, QStringLiteral("No mouse to load the profile onto."));
     QCOMPARE(virtual_mouse::sent().size(), std::size_t{0});
+}
+
+// `torvale FILE` while the program runs: the second start is heard (and
+// ends with status 0), the running window offers the file.
+void ProfilesTest::a_later_start_with_a_file_offers_it() {
+    open_window(zep_cable);
+    const QString path = data_home->filePath(QStringLiteral("game.json"));
+    write_file(path, document("ZEP", R"({"angle_snapping": true})"));
+    SingleInstance running(data_home->filePath(QStringLiteral("torvale.instance")));
+    QVERIFY(running.listen());
+    serve_later_starts(running, *window);
+    window->hide();
+
+    QVERIFY(SingleInstance(data_home->filePath(QStringLiteral("torvale.instance"))).raise_running(path));
+    QTRY_COMPARE(script.questions.size(), 1);
+    QCOMPARE(script.questions.first().first, QStringLiteral("Load the profile \"game\" onto the mouse?"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
+    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
 }
 
 QTEST_MAIN(ProfilesTest)

@@ -1,6 +1,7 @@
 // One program per user: a second start finds the first on the user's local
 // socket, asks it to show its window, and is told it was heard; a socket left
 // behind by a program that died is taken over.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,8 @@ private slots:
     void nobody_running_nobody_raised();
     void a_dead_programs_socket_is_taken_over();
     void each_request_raises_once();
+    void a_second_start_hands_over_its_profile_data();
+    void a_second_start_hands_over_its_profile();
 
 private:
     QString socket() const { return folder->filePath(QStringLiteral("torvale.instance")); }
@@ -71,6 +74,32 @@ void SingleInstanceTest::each_request_raises_once() {
     }
     QTest::qWait(50);
     QCOMPARE(raised.count(), 3);
+}
+
+void SingleInstanceTest::a_second_start_hands_over_its_profile_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("handed");  // empty: the given path made absolute in this folder
+    QTest::newRow("absolute") << QStringLiteral("/home/someone/game.json") << QStringLiteral("/home/someone/game.json");
+    QTest::newRow("relative, with spaces") << QStringLiteral("profiles/my game.json") << QString();
+    QTest::newRow("a line break and a percent sign") << QStringLiteral("/tmp/a\nb 100%.json")
+                                                     << QStringLiteral("/tmp/a\nb 100%.json");
+    QTest::newRow("not Latin") << QStringLiteral("/tmp/游戏 Übung.json") << QStringLiteral("/tmp/游戏 Übung.json");
+}
+
+// The running program has a working folder of its own: the path goes whole.
+void SingleInstanceTest::a_second_start_hands_over_its_profile() {
+    QFETCH(QString, given);
+    QFETCH(QString, handed);
+    if (handed.isEmpty()) handed = QDir::current().absoluteFilePath(given);
+    SingleInstance first(socket());
+    QVERIFY(first.listen());
+    QSignalSpy raised(&first, &SingleInstance::raise_requested);
+    QSignalSpy opened(&first, &SingleInstance::open_requested);
+
+    QVERIFY(SingleInstance(socket()).raise_running(given));
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(opened.first().first().toString(), handed);
+    QCOMPARE(raised.count(), 0);
 }
 
 QTEST_MAIN(SingleInstanceTest)
