@@ -528,6 +528,14 @@
         <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
         <translation>Torvale läuft im Infobereich weiter; beenden Sie es über das Menü des Symbols.</translation>
     </message>
+    <message>
+        <source>Profiles</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>No saved profiles</source>
+        <translation>Keine gespeicherten Profile</translation>
+    </message>
 </context>
 <context>
     <name>WindowSeams</name>

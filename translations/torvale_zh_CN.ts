@@ -528,6 +528,14 @@
         <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
         <translation>Torvale 仍在托盘中运行；请从托盘图标的菜单退出。</translation>
     </message>
+    <message>
+        <source>Profiles</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>No saved profiles</source>
+        <translation>没有已保存的配置</translation>
+    </message>
 </context>
 <context>
     <name>WindowSeams</name>

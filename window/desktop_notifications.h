@@ -10,7 +10,8 @@ class QSystemTrayIcon;
 
 enum class NoticeUrgency { normal, critical };
 
-using Notify = std::function<void(const QString& text, NoticeUrgency urgency)>;
+// The text is the headline; the body, when there is one, lines under it.
+using Notify = std::function<void(const QString& text, NoticeUrgency urgency, const QString& body)>;
 
 // This platform's notifications; the tray icon shows them where the desktop
 // has no notification service of its own.

@@ -14,7 +14,7 @@ constexpr unsigned char urgency_critical = 2;
 // The server decides how long a notification stays.
 constexpr int server_default_timeout = -1;
 
-void send_notification(const QString& text, NoticeUrgency urgency) {
+void send_notification(const QString& text, NoticeUrgency urgency, const QString& body) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
@@ -23,7 +23,7 @@ void send_notification(const QString& text, NoticeUrgency urgency) {
                  QVariant::fromValue(urgency == NoticeUrgency::critical ? urgency_critical : urgency_normal));
     call << QGuiApplication::applicationName() << 0U
          << QString::fromUtf8(ZEP_APP_ID.data(), static_cast<qsizetype>(ZEP_APP_ID.size())) << text
-         << QString() << QStringList() << hints << server_default_timeout;
+         << body.toHtmlEscaped() << QStringList() << hints << server_default_timeout;
     // Nobody waits for the answer: the notification's id is of no use here.
     QDBusConnection::sessionBus().send(call);
 }

@@ -12,6 +12,7 @@
 #include "autostart.h"
 #include "form_zep.h"
 #include "preferences.h"
+#include "profile_file.h"
 #include "snapshot.h"
 #include "zep_models.h"
 
@@ -72,6 +73,10 @@ void TrayCompanion::build_menu() {
     level_group = new QActionGroup(menu.get());
     level_group->setExclusive(true);
     levels_end = menu->addSeparator();
+    profiles_menu = menu->addMenu(tr("Profiles"));
+    connect(profiles_menu, &QMenu::aboutToShow, this, &TrayCompanion::present_profiles);
+    connect(menu.get(), &QMenu::aboutToShow, this, &TrayCompanion::present_profiles);
+    present_profiles();
     autostart_action = menu->addAction(tr("Start with the desktop"));
     autostart_action->setCheckable(true);
     autostart_action->setChecked(preferences.start_with_desktop());
@@ -128,13 +133,13 @@ QString TrayCompanion::state_text() const {
 void TrayCompanion::warn(BatteryNotice notice, int level) {
     switch (notice) {
         case BatteryNotice::low:
-            notify(tr("%1 battery low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::normal);
+            notify(tr("%1 battery low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::normal, {});
             break;
         case BatteryNotice::critical:
-            notify(tr("%1 battery critically low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::critical);
+            notify(tr("%1 battery critically low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::critical, {});
             break;
         case BatteryNotice::fully_charged:
-            notify(tr("%1 fully charged").arg(mouse_name()), NoticeUrgency::normal);
+            notify(tr("%1 fully charged").arg(mouse_name()), NoticeUrgency::normal, {});
             break;
     }
 }
@@ -175,6 +180,25 @@ void TrayCompanion::choose_level(int index) {
     present_levels();
 }
 
+// The profile folder's profiles, newest first, read again as the menu opens.
+void TrayCompanion::present_profiles() {
+    profiles_menu->clear();
+    const auto folder = profile_folder();
+    const std::vector<saved_profile> profiles = folder ? saved_profiles(*folder) : std::vector<saved_profile>{};
+    if (profiles.empty()) profiles_menu->addAction(tr("No saved profiles"))->setEnabled(false);
+    for (const saved_profile& profile : profiles) {
+        QString name = QString::fromStdString(profile.name);
+        const QString path = QString::fromStdU16String(profile.path.u16string());
+        profiles_menu->addAction(name.replace(u'&', QStringLiteral("&&")), this, [this, path] { load_profile(path); });
+    }
+}
+
+// As the window's Load, told by a notification: the window may be hidden.
+void TrayCompanion::load_profile(const QString& path) {
+    if (const std::optional<FormZEP::ProfileLoad> loaded = window.load_profile(path))
+        notify(loaded->headline, NoticeUrgency::normal, loaded->details);
+}
+
 void TrayCompanion::set_start_with_desktop(bool on) {
     if (!set_autostart(on)) {
         const QSignalBlocker quiet(autostart_action);
@@ -208,7 +232,7 @@ bool TrayCompanion::eventFilter(QObject* watched, QEvent* event) {
     // cache's upkeep would wake the program every half minute until empty.
     QPixmapCache::clear();
     if (!preferences.tray_hint_given()) {
-        notify(tr("Torvale is still running in the tray; quit it from the tray icon's menu."), NoticeUrgency::normal);
+        notify(tr("Torvale is still running in the tray; quit it from the tray icon's menu."), NoticeUrgency::normal, {});
         preferences.set_tray_hint_given();
     }
     return true;

@@ -52,6 +52,8 @@ private:
     void warn(BatteryNotice notice, int level);
     QString state_text() const;
     void choose_level(int index);
+    void present_profiles();
+    void load_profile(const QString& path);
     void set_start_with_desktop(bool on);
     void quit();
 
@@ -66,6 +68,7 @@ private:
     QAction* levels_end = nullptr;  // the separator after the DPI levels
     QActionGroup* level_group = nullptr;
     QList<QAction*> level_actions;
+    QMenu* profiles_menu = nullptr;  // the saved profiles
     QAction* autostart_action = nullptr;
 
     TrayLook shown_look;

@@ -3,7 +3,8 @@
 // arrives is written to standard output, one line each:
 //   ready
 //   item SERVICE
-//   notify URGENCY SUMMARY
+//   notify URGENCY SUMMARY, and a tab and the body's lines joined by " / "
+//     when it has a body
 //   sync
 // With --no-tray it is only the notification server.
 #include <QCoreApplication>
@@ -59,13 +60,15 @@ public:
     explicit Notifications(QObject* parent) : QDBusAbstractAdaptor(parent) {}
 
 public slots:
-    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString&, const QStringList&,
-                const QVariantMap& hints, int) {
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
+                const QStringList&, const QVariantMap& hints, int) {
         // Urgency is a byte; anything else is written as it came.
         const QVariant urgency = hints.value(QStringLiteral("urgency"));
         const QString level = urgency.typeId() == QMetaType::UChar ? QString::number(urgency.value<uchar>())
                                                                     : QStringLiteral("none");
-        say(QStringLiteral("notify %1 %2").arg(level, summary));
+        QString line = QStringLiteral("notify %1 %2").arg(level, summary);
+        if (!body.isEmpty()) line += u'\t' + QString(body).replace(u'\n', QStringLiteral(" / "));
+        say(line);
         return ++last_id;
     }
     QStringList GetCapabilities() { return {QStringLiteral("body")}; }

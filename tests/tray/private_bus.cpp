@@ -62,4 +62,6 @@ void prepare_private_desktop(PrivateSessionBus& bus) {
     }
     setenv("XDG_CONFIG_HOME", config, 1);
     setenv("XDG_RUNTIME_DIR", config, 1);
+    // The profile folder too, never the user's.
+    setenv("XDG_DATA_HOME", config, 1);
 }

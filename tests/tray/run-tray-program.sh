@@ -57,7 +57,7 @@ fail() {
 # A desktop of our own: its bus, its runtime and configuration folders.
 { read -r address; read -r bus_pid; } < <(dbus-daemon --fork --print-address=1 --print-pid=1 \
     --config-file="$bus_config")
-export DBUS_SESSION_BUS_ADDRESS=$address XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config
+export DBUS_SESSION_BUS_ADDRESS=$address XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
 
 # wait_for CONDITION SECONDS

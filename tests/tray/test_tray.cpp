@@ -9,6 +9,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "autostart.h"
+#include "profile_file.h"
 #include "preferences.h"
 #include "private_bus.h"
 #include "tray_companion.h"
@@ -110,6 +112,10 @@ QStringList running_timers() {
     return running;
 }
 
+QString profiles_path() {
+    return QString::fromStdU16String(profile_folder().value_or(std::filesystem::path()).u16string());
+}
+
 }  // namespace
 
 class TrayTest : public QObject, private WindowUnderTest {
@@ -138,6 +144,7 @@ private slots:
     void no_timer_of_the_toolkit_runs_while_hidden_data();
     void no_timer_of_the_toolkit_runs_while_hidden();
     void click_on_the_icon_shows_the_window();
+    void a_profile_from_the_menu_is_loaded_and_told_by_a_notification();
 
 private:
     void open_tray(const virtual_mouse::Settings& settings = virtual_mouse::factory_settings(),
@@ -191,6 +198,7 @@ void TrayTest::init() {
     script = ScriptedSeams{};
     QFile::remove(Preferences::default_file());
     QFile::remove(autostart_location());
+    QDir(profiles_path()).removeRecursively();
     host_lines.clear();
     item_service.clear();
     new_icons = 0;
@@ -523,7 +531,8 @@ void TrayTest::menu_holds_its_items_in_order() {
     QStringList labels;
     for (const MenuItem& item : menu_items()) labels.append(item.label);
     QCOMPARE(labels, (QStringList{"Show Torvale", "Level 1: 400 DPI", "Level 2: 800 DPI", "Level 3: 1600 DPI",
-                                  "Start with the desktop", "Quit"}));
+                                  "Profiles", "No saved profiles", "Start with the desktop", "Quit"}));
+    QVERIFY(!menu_item("No saved profiles").enabled);
     QCOMPARE(menu_item("Start with the desktop").toggle_type, QStringLiteral("checkmark"));
 
     // The mouse gone, no level can be chosen.
@@ -531,7 +540,7 @@ void TrayTest::menu_holds_its_items_in_order() {
     QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
     labels.clear();
     for (const MenuItem& item : menu_items()) labels.append(item.label);
-    QCOMPARE(labels, (QStringList{"Show Torvale", "Start with the desktop", "Quit"}));
+    QCOMPARE(labels, (QStringList{"Show Torvale", "Profiles", "No saved profiles", "Start with the desktop", "Quit"}));
 }
 
 void TrayTest::autostart_entry_follows_the_tick() {
@@ -656,6 +665,51 @@ void TrayTest::click_on_the_icon_shows_the_window() {
     const QDBusMessage reply = ask_item(item_path, item_interface, QStringLiteral("Activate"), {0, 0});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY(window->isVisible());
+}
+
+// Two profiles, the newer first in the menu once it opens, and a broken one;
+// each chosen over D-Bus is loaded onto the mouse and told by a notification,
+// the window's box not shown.
+void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
+    open_tray();
+    QVERIFY(QDir().mkpath(profiles_path()));
+    const QList<QPair<QString, QByteArray>> files{
+        {"work", R"({"lift_off": "high"})"}, {"game", R"({"angle_snapping": true})"}, {"broken", R"({"lift": 1})"}};
+    int age = 300;
+    for (const auto& [name, settings] : files) {
+        QFile file(profiles_path() + QLatin1Char('/') + name + QStringLiteral(".json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless", "settings": )" +
+                   settings + "}");
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-(age -= 100)), QFileDevice::FileModificationTime));
+    }
+    // The desktop says the menu is about to open: the folder is read again.
+    const QDBusMessage shown = ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("Profiles").id});
+    QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY(menu_item("broken").id != 0);
+    QStringList labels;
+    for (const MenuItem& item : menu_items()) labels.append(item.label);
+    const qsizetype at = labels.indexOf(QStringLiteral("Profiles"));
+    QCOMPARE(labels.mid(at, 5), (QStringList{"Profiles", "broken", "game", "work", "Start with the desktop"}));
+
+    QCOMPARE(notices(), QStringList());
+    click_menu_item("work");
+    QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
+    QCOMPARE(notices(), QStringList{QStringLiteral("1 Profile loaded.\tLift-off distance: written")});
+    click_menu_item("game");
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
+    QVERIFY(window->zep_angle_checkBox->isChecked());
+    QCOMPARE(notices(), QStringList{QStringLiteral("1 Profile loaded.\tAngle snapping: written")});
+
+    virtual_mouse::clear_log();
+    click_menu_item("broken");
+    const QStringList said = notices();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith(QStringLiteral("1 This profile cannot be loaded; nothing was written.\tprofile: "
+                                                    "settings.lift: unknown key")),
+             qPrintable(said.first()));
+    QVERIFY(virtual_mouse::sent().empty());
+    QVERIFY(script.messages.isEmpty());
 }
 
 int main(int argc, char* argv[]) {
