@@ -30,17 +30,23 @@ void collect_leaves(const QMenu& menu, QList<QAction*>& leaves) {
     }
 }
 
-// The window's box, and standard error for whoever started the program from
-// a terminal: when a mouse was seen but could not be opened, they name it,
-// the reason and the remedy.
+// Standard error, for whoever started the program from a terminal: when a
+// mouse was seen but could not be opened, it is named with the reason and
+// the remedy. Whether there was one to name.
+bool explain_no_device(struct_zep_discovery_failure& failure) {
+    if (!zep_get_discovery_failure(&failure)) return false;
+    const std::string why = zep_describe_discovery_failure(failure);
+    std::fprintf(stderr, "%s %s\n", no_device_text, why.c_str());
+    return true;
+}
+
+// The window's box, with the explanation on standard error.
 void say_no_device(QWidget* window, const WindowSeams& seams) {
     struct_zep_discovery_failure failure;
-    if (!zep_get_discovery_failure(&failure)) {
+    if (!explain_no_device(failure)) {
         seams.show_message(window, FormZEP::tr(no_device_text));
         return;
     }
-    const std::string why = zep_describe_discovery_failure(failure);
-    std::fprintf(stderr, "%s %s\n", no_device_text, why.c_str());
     seams.show_message_with_details(window, FormZEP::tr(no_device_text),
                                     translated(zep_discovery_failure_message(failure)));
 }
@@ -48,10 +54,11 @@ void say_no_device(QWidget* window, const WindowSeams& seams) {
 }  // namespace
 
 FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
-    : FormZEP(std::move(window_seams), start_finding_mouse(), parent) {}
+    : FormZEP(std::move(window_seams), start_finding_mouse(), WithoutMouse::say_so, parent) {}
 
 // The lists start empty and the slider flags false (their initialisers).
-FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, QWidget* parent)
+FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, WithoutMouse without_mouse,
+                 QWidget* parent)
     : QWidget(parent), seams(std::move(window_seams)) {
     // Nothing here touches the device link until the load is taken.
     // From here on, program changes to sliders and boxes run their handlers.
@@ -75,19 +82,30 @@ FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, 
     MouseLoad load = started_load.get();
     ret = std::move(load.discovery);
     if (!mouse_found(ret)) {
+        if (without_mouse == WithoutMouse::wait) {
+            struct_zep_discovery_failure failure;
+            explain_no_device(failure);
+            watch_devices();
+            show_state(MouseState::disconnected);
+            return;
+        }
         // The caller destroys the window unshown; the teardown still runs.
         say_no_device(this, seams);
         return;
     }
     // From here on the window follows the mouse: a mouse that went away
     // during the load is waited for like one that goes away later.
-    watcher = DeviceWatcher::create();
-    if (watcher) connect(watcher.get(), &DeviceWatcher::device_changed, this, &FormZEP::device_changed);
+    watch_devices();
     found_at_start = true;
     const std::int32_t model = ret->model;
     // Asleep behind its receiver, or gone during the load: the model is
     // known, its settings are not.
     if (!load_and_present(load.complete) && !settings_shown) present_model_only(model);
+}
+
+void FormZEP::watch_devices() {
+    watcher = DeviceWatcher::create();
+    if (watcher) connect(watcher.get(), &DeviceWatcher::device_changed, this, &FormZEP::device_changed);
 }
 
 // The name only, not the display name: a display name would be appended to

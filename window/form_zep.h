@@ -42,9 +42,14 @@ public:
     // device_found() is then false. The mouse is found and read while the
     // controls are built.
     explicit FormZEP(WindowSeams seams = WindowSeams::real(), QWidget* parent = nullptr);
+    // What the window does when no mouse is found at start-up: say so (and
+    // never be shown), or wait for one as for a mouse that went away (a
+    // companion in the tray says "No mouse" meanwhile).
+    enum class WithoutMouse { say_so, wait };
     // The same with the finding and reading started earlier (before the
     // toolkit, say); nothing else may use the device link until it is done.
-    FormZEP(WindowSeams seams, std::future<MouseLoad> started_load, QWidget* parent = nullptr);
+    FormZEP(WindowSeams seams, std::future<MouseLoad> started_load, WithoutMouse without_mouse = WithoutMouse::say_so,
+            QWidget* parent = nullptr);
     ~FormZEP() override;
 
     bool device_found() const { return found_at_start; }
@@ -261,6 +266,8 @@ private:
     // never read, so that nothing is shown that it did not send.
     void present_model_only(std::int32_t model);
 
+    // Hears of devices coming and going from here on.
+    void watch_devices();
     // Keeping up with the mouse. Discovery, load and presentation as at
     // start-up; a load that could not read everything presents nothing.
     bool connect_mouse();

@@ -28,17 +28,20 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
     if (instance.raise_running(profile)) return 0;
     instance.listen();
 
-    FormZEP window(WindowSeams::real(), std::move(started_load));
-    if (!window.device_found()) return 1;
+    const bool tray_available = TrayCompanion::available();
+    if (hidden && !tray_available)
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QApplication::translate("program", "There is no tray: the window is shown.")));
+    // Hidden in the tray, the program waits there for a mouse; otherwise
+    // the window says there is none, and the program ends.
+    const bool waits_in_tray = hidden && tray_available;
+    FormZEP window(WindowSeams::real(), std::move(started_load),
+                   waits_in_tray ? FormZEP::WithoutMouse::wait : FormZEP::WithoutMouse::say_so);
+    if (!window.device_found() && !waits_in_tray) return 1;
 
     Preferences preferences;
     std::unique_ptr<TrayCompanion> tray;
-    if (TrayCompanion::available()) {
-        tray = std::make_unique<TrayCompanion>(window, preferences);
-    } else if (hidden) {
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QApplication::translate("program", "There is no tray: the window is shown.")));
-    }
+    if (tray_available) tray = std::make_unique<TrayCompanion>(window, preferences);
     serve_later_starts(instance, window);
     if (!hidden || !tray || !profile.isEmpty()) window.show();
     // Asked once the window is up, from the event loop.

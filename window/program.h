@@ -15,5 +15,6 @@ class SingleInstance;
 void serve_later_starts(SingleInstance& instance, FormZEP& window);
 
 // The exit status: 0, or 1 when no mouse was found at start-up. With
-// "--hidden" the window waits in the tray until it is asked for.
+// "--hidden" and a tray the window waits there until it is asked for, and
+// without a mouse the program waits there for one.
 int run_program(const QStringList& arguments, std::future<MouseLoad> started_load);

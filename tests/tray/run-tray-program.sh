@@ -10,7 +10,10 @@
 #   - a tray: --hidden registers the item and shows no window; a second start
 #     ends with status 0 and shows the first one's window; closing hides it
 #     and the program keeps running; "Quit" from the item's menu ends it
-#     with status 0.
+#     with status 0;
+#   - no mouse: with a tray, --hidden shows no box and waits in the tray
+#     ("No mouse") until a mouse is plugged in, then shows it; without a
+#     tray, --hidden says so and "No Device Found!" ends it with status 1.
 #
 #   run-tray-program.sh PROGRAM VIRTUAL_MOUSE_LIBRARY DESKTOP_HOST BUS_CONFIG
 set -euo pipefail
@@ -79,10 +82,13 @@ start_host() {
 }
 
 # start NAME ARGUMENTS...: the program in the background; its pid in $started.
+# MICE names the virtual mice (a Vanta 4K through its receiver when unset);
+# lines written to $work/control plug them in while it runs.
 start() {
     local name=$1
     shift
-    LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6107 VIRTUAL_MOUSE_LOG="$work/$name.log" QT_QPA_PLATFORM=xcb \
+    LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES="${MICE-6107}" VIRTUAL_MOUSE_LOG="$work/$name.log" \
+        VIRTUAL_MOUSE_CONTROL="$work/control" QT_QPA_PLATFORM=xcb \
         "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     started=$!
     pids+=("$started")
@@ -98,6 +104,25 @@ ends() {
     wait_for '! kill -0 '"$1"' 2>/dev/null' "$3" || fail "process $1 still runs after $3 s"
     wait "$1" || status=$?
     [ "$status" -eq "$2" ] || fail "process $1 ended with status $status, expected $2"
+}
+
+mkfifo "$work/control"
+
+# item_tooltip ITEM: the tooltip of the item, as gdbus prints it.
+item_tooltip() {
+    gdbus call --session --dest "$1" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip 2>/dev/null || true
+}
+
+# quit_from_menu ITEM: clicks "Quit" in the item's menu.
+quit_from_menu() {
+    local layout quit
+    layout=$(gdbus call --session --dest "$1" --object-path /MenuBar \
+        --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]') || fail "no menu on the item"
+    quit=$(grep -oE "\(([0-9]+), \{[^}]*'label': <'Quit'>" <<<"$layout" | grep -oE '^\([0-9]+' | tr -d '(')
+    [ -n "$quit" ] || fail "no Quit in the menu: $layout"
+    gdbus call --session --dest "$1" --object-path /MenuBar \
+        --method com.canonical.dbusmenu.Event "$quit" clicked '<0>' 0 >/dev/null || fail "Quit could not be clicked"
 }
 
 # ---- No tray: as it always was.
@@ -145,11 +170,35 @@ sleep 1
 kill -0 "$first" 2>/dev/null || fail "closing the window ended the program"
 
 item=$(grep -m1 "^item " "$work/host.out" | cut -d' ' -f2)
-layout=$(gdbus call --session --dest "$item" --object-path /MenuBar \
-    --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]') || fail "no menu on the item"
-quit=$(grep -oE "\(([0-9]+), \{[^}]*'label': <'Quit'>" <<<"$layout" | grep -oE '^\([0-9]+' | tr -d '(')
-[ -n "$quit" ] || fail "no Quit in the menu: $layout"
-gdbus call --session --dest "$item" --object-path /MenuBar \
-    --method com.canonical.dbusmenu.Event "$quit" clicked '<0>' 0 >/dev/null || fail "Quit could not be clicked"
+quit_from_menu "$item"
 ends "$first" 0 30
+
+# ---- No mouse and no tray: --hidden says so, then "No Device Found!" as always.
+start_host --no-tray
+MICE="" start lonely --hidden
+lonely=$started
+wait_for '[ -n "$(visible_windows "$lonely")" ]' 30 || fail "without a mouse or a tray nothing was shown"
+grep -q "There is no tray" "$work/lonely.err" || fail "--hidden without a tray says nothing about it"
+box=$(visible_windows "$lonely" | head -n 1)
+[ "$(visible_windows "$lonely" | wc -l)" -eq 1 ] || fail "more than the box was shown"
+xdotool windowfocus --sync "$box"
+xdotool key --clearmodifiers Return
+ends "$lonely" 1 30
+
+# ---- No mouse and a tray: --hidden waits in the tray, without a box.
+start_host
+MICE="" start waiting --hidden
+waiting=$started
+wait_for 'grep -q "^item " "$work/host.out"' 30 || fail "without a mouse the tray item did not register"
+item=$(grep -m1 "^item " "$work/host.out" | cut -d' ' -f2)
+wait_for 'item_tooltip "$item" | grep -q "No mouse"' 10 || fail "the tray does not say No mouse: $(item_tooltip "$item")"
+sleep 1
+[ -z "$(visible_windows "$waiting")" ] || fail "--hidden without a mouse showed a window or a box"
+kill -0 "$waiting" 2>/dev/null || fail "--hidden without a mouse ended the program"
+echo "plug 6107" >"$work/control"
+wait_for 'item_tooltip "$item" | grep -q "ZEP Vanta 4K Wireless: 80 %"' 30 ||
+    fail "the mouse plugged in is not shown in the tray: $(item_tooltip "$item")"
+[ -z "$(visible_windows "$waiting")" ] || fail "the mouse plugged in showed a window"
+quit_from_menu "$item"
+ends "$waiting" 0 30
 echo "PASS"

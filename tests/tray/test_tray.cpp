@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "autostart.h"
+#include "mouse_load.h"
 #include "profile_file.h"
 #include "preferences.h"
 #include "private_bus.h"
@@ -145,6 +146,7 @@ private slots:
     void no_timer_of_the_toolkit_runs_while_hidden();
     void click_on_the_icon_shows_the_window();
     void a_profile_from_the_menu_is_loaded_and_told_by_a_notification();
+    void started_hidden_without_a_mouse_waits_in_the_tray();
 
 private:
     void open_tray(const virtual_mouse::Settings& settings = virtual_mouse::factory_settings(),
@@ -710,6 +712,30 @@ void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
              qPrintable(said.first()));
     QVERIFY(virtual_mouse::sent().empty());
     QVERIFY(script.messages.isEmpty());
+}
+
+// torvale --hidden with no mouse: no box, "No mouse" in the tray, and the
+// mouse loaded when it comes.
+void TrayTest::started_hidden_without_a_mouse_waits_in_the_tray() {
+    window = std::make_unique<FormZEP>(script.seams(), start_finding_mouse(), FormZEP::WithoutMouse::wait);
+    QVERIFY(!window->device_found());
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    preferences = std::make_unique<Preferences>();
+    attach_tray();
+    QVERIFY(!window->isVisible());
+    QCOMPARE(item_tooltip(), QStringLiteral("No mouse"));
+    QVERIFY(colours_of(item_icon()).only_grey);
+    QVERIFY(script.pending_timeouts().isEmpty());
+
+    mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, virtual_mouse::factory_settings());
+    QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::present);
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %"));
+    QVERIFY(colours_of(item_icon()).gauge);
+    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, 1);
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+    QVERIFY(!window->isVisible());
+    QCOMPARE(script.messages, QStringList());
+    QCOMPARE(notices(), QStringList());
 }
 
 int main(int argc, char* argv[]) {
