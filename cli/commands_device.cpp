@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string hex4(std::uint16_t value) {
-    constexpr std::string_view digits = "0123456789ABCDEF";
-    std::string text;
-    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xF];
-    return text;
-}
-
 std::int32_t macro_id(const std::string& text) {
     const auto id = whole_number(text);
     if (!id || *id < 0 || *id > 0xFFFF)
@@ -61,7 +54,7 @@ void command_list(cli_io& io) {
     if (mice.empty()) throw cli_error(exit_status::no_mouse, "no supported mouse found");
     for (const struct_zep_found_mouse& mouse : mice)
         io.out << zep_model(mouse.model).name << '\t' << link_term(mouse.wireless) << '\t'
-               << hex4(mouse.product_id) << '\t' << mouse.path << '\n';
+               << product_id_text(mouse.product_id) << '\t' << mouse.path << '\n';
 }
 
 void command_info(cli_io& io) {
@@ -72,7 +65,7 @@ void command_info(cli_io& io) {
         mouse.failed("the mouse did not answer when asked for its connection state");
     io.out << "model: " << mouse.model_name() << '\n'
            << "connection: " << link_term(mouse.wireless()) << '\n'
-           << "product id: " << hex4(mouse.product_id()) << '\n'
+           << "product id: " << product_id_text(mouse.product_id()) << '\n'
            << "battery: "
            << (battery.level <= ZEP_BATTERY_FULL ? std::to_string(battery.level) + " %"
                                                  : out_of_range(battery.level))

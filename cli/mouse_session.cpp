@@ -41,6 +41,13 @@ std::optional<struct_zep_found_mouse> chosen_mouse(const std::string& device) {
 
 }  // namespace
 
+std::string product_id_text(std::uint16_t product_id) {
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(product_id >> shift) & 0xF];
+    return text;
+}
+
 mouse_session::mouse_session(std::string device) : device_(std::move(device)) {
     open();
 }
@@ -73,11 +80,7 @@ void mouse_session::open() {
 void mouse_session::reopen() {
     // After a reset the mouse may come back under another path; its product
     // id finds it again.
-    if (!device_.empty()) {
-        constexpr std::string_view digits = "0123456789ABCDEF";
-        device_.clear();
-        for (int shift = 12; shift >= 0; shift -= 4) device_ += digits[(product_id_ >> shift) & 0xF];
-    }
+    if (!device_.empty()) device_ = product_id_text(product_id_);
     open();
 }
 

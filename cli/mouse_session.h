@@ -9,6 +9,9 @@
 #include "mouse_records.h"
 #include "zep.h"
 
+// A product id as `list` shows it and --device takes it: four hexadecimal digits.
+std::string product_id_text(std::uint16_t product_id);
+
 class mouse_session {
 public:
     // Finds and opens the mouse: the one `device` names (its path as `list`

@@ -1,5 +1,6 @@
 #include "value_terms.h"
 
+#include <array>
 #include <charconv>
 
 #include "zep_terms.h"
@@ -8,6 +9,23 @@ namespace {
 
 constexpr std::string_view unknown_prefix = "Unknown (";
 constexpr std::int32_t largest_byte = 255;
+
+// A setting the mouse holds as 1 or 2, by the names of the two.
+using two_names = std::array<std::string_view, 2>;
+constexpr two_names lift_off_names{"low", "high"};
+constexpr two_names led_effect_names{"static", "breath"};
+
+std::optional<std::int32_t> value_named(const two_names& names, std::string_view text) {
+    for (std::size_t at = 0; at < names.size(); ++at)
+        if (zep_same_word(text, names[at])) return static_cast<std::int32_t>(at + 1);
+    return std::nullopt;
+}
+
+std::string name_of(const two_names& names, std::int32_t value) {
+    if (value >= 1 && value <= static_cast<std::int32_t>(names.size()))
+        return std::string(names[static_cast<std::size_t>(value - 1)]);
+    return unknown_term(value);
+}
 
 }  // namespace
 
@@ -44,27 +62,19 @@ std::string_view switch_term(bool on) {
 }
 
 std::optional<std::int32_t> lift_off_value(std::string_view text) {
-    if (zep_same_word(text, "low")) return 1;
-    if (zep_same_word(text, "high")) return 2;
-    return std::nullopt;
+    return value_named(lift_off_names, text);
 }
 
 std::string lift_off_term(std::int32_t value) {
-    if (value == 1) return "low";
-    if (value == 2) return "high";
-    return unknown_term(value);
+    return name_of(lift_off_names, value);
 }
 
 std::optional<std::int32_t> led_effect_value(std::string_view text) {
-    if (zep_same_word(text, "static")) return 1;
-    if (zep_same_word(text, "breath")) return 2;
-    return std::nullopt;
+    return value_named(led_effect_names, text);
 }
 
 std::string led_effect_term(std::int32_t value) {
-    if (value == 1) return "static";
-    if (value == 2) return "breath";
-    return unknown_term(value);
+    return name_of(led_effect_names, value);
 }
 
 std::string offered_rates(int model) {
