@@ -320,9 +320,7 @@ void ProfilesTest::saved_profiles_are_listed_newest_first() {
 }
 
 void ProfilesTest::a_handed_file_is_offered_first_data() {
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("no") << false;
-    QTest::newRow("yes") << true;
+    another_models_profile_is_asked_about_first_data();
 }
 
 void ProfilesTest::a_handed_file_is_offered_first() {
