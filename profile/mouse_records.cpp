@@ -2,122 +2,96 @@
 
 namespace {
 
-// Each record's place in mouse_settings and the routine that reads and writes it.
-template <typename Visit>
-decltype(auto) with_record(mouse_record record, mouse_settings& settings, Visit&& visit) {
-    switch (record) {
-        case mouse_record::polling:
-            return visit(zep_set_get_polling, settings.polling);
-        case mouse_record::debounce:
-            return visit(zep_set_get_debounce, settings.debounce);
-        case mouse_record::lift_off:
-            return visit(zep_set_get_lift_off, settings.lift_off);
-        case mouse_record::angle:
-            return visit(zep_set_get_angle, settings.angle);
-        case mouse_record::motion:
-            return visit(zep_set_get_motion, settings.motion);
-        case mouse_record::led:
-            return visit(zep_set_get_led, settings.led);
-        case mouse_record::dpi:
-            return visit(zep_set_get_dpis_colors, settings.dpi);
-        case mouse_record::keys:
-            break;
-    }
-    return visit(zep_set_get_keys, settings.keys);
+// What the window and torvalectl do with one record, whatever its type.
+struct record_routines {
+    mouse_record record;
+    std::string_view name;  // what a person calls it: "polling rate", "DPI levels"
+    bool (*exchange)(mouse_settings& settings, bool is_get);
+    bool (*same)(const mouse_settings& a, const mouse_settings& b);
+    void (*copy)(const mouse_settings& from, mouse_settings& into);
+};
+
+// The routine works on a copy, so that a failed exchange leaves the record
+// alone whatever the routine does with it.
+template <auto Field, auto Routine>
+bool exchange_field(mouse_settings& settings, bool is_get) {
+    auto copy = settings.*Field;
+    if (!Routine(is_get, &copy)) return false;
+    settings.*Field = copy;
+    return true;
 }
 
-// The routine works on a copy, so that a failed exchange leaves the record alone
-// whatever the routine does with it.
-template <typename Value>
-bool exchange(bool (*routine)(bool, Value*), Value& value, bool is_get) {
-    Value copy = value;
-    if (!routine(is_get, &copy)) return false;
-    value = copy;
+template <auto Field>
+bool equal_field(const mouse_settings& a, const mouse_settings& b) {
+    return a.*Field == b.*Field;
+}
+
+template <auto Field>
+void copy_field(const mouse_settings& from, mouse_settings& into) {
+    into.*Field = from.*Field;
+}
+
+bool same_led(const mouse_settings& a, const mouse_settings& b) {
+    return a.led.state == b.led.state && a.led.effect == b.led.effect;
+}
+
+bool same_dpi(const mouse_settings& a, const mouse_settings& b) {
+    return a.dpi.level_count == b.dpi.level_count && a.dpi.cur_level == b.dpi.cur_level && a.dpi.dpi == b.dpi.dpi &&
+           a.dpi.color == b.dpi.color;
+}
+
+bool same_keys(const mouse_settings& a, const mouse_settings& b) {
+    return a.keys.func == b.keys.func && a.keys.param == b.keys.param && a.keys.param2 == b.keys.param2;
+}
+
+// A record: its field of mouse_settings and the routine that reads and writes it.
+template <auto Field, auto Routine, auto Same = equal_field<Field>>
+constexpr record_routines record_of(mouse_record record, std::string_view name) {
+    return {record, name, exchange_field<Field, Routine>, Same, copy_field<Field>};
+}
+
+// Every record, in the order of mouse_record.
+constexpr std::array<record_routines, 8> RECORDS{
+    record_of<&mouse_settings::polling, zep_set_get_polling>(mouse_record::polling, "polling rate"),
+    record_of<&mouse_settings::debounce, zep_set_get_debounce>(mouse_record::debounce, "debounce time"),
+    record_of<&mouse_settings::lift_off, zep_set_get_lift_off>(mouse_record::lift_off, "lift-off distance"),
+    record_of<&mouse_settings::angle, zep_set_get_angle>(mouse_record::angle, "angle snapping"),
+    record_of<&mouse_settings::motion, zep_set_get_motion>(mouse_record::motion, "motion sync"),
+    record_of<&mouse_settings::led, zep_set_get_led, same_led>(mouse_record::led, "LED"),
+    record_of<&mouse_settings::dpi, zep_set_get_dpis_colors, same_dpi>(mouse_record::dpi, "DPI levels"),
+    record_of<&mouse_settings::keys, zep_set_get_keys, same_keys>(mouse_record::keys, "button functions"),
+};
+
+static_assert([] {
+    for (std::size_t at = 0; at < RECORDS.size(); ++at)
+        if (RECORDS[at].record != static_cast<mouse_record>(at)) return false;
     return true;
+}());
+
+const record_routines& routines(mouse_record record) {
+    return RECORDS.at(static_cast<std::size_t>(record));
 }
 
 }  // namespace
 
 std::string_view mouse_record_name(mouse_record record) {
-    switch (record) {
-        case mouse_record::polling:
-            return "polling rate";
-        case mouse_record::debounce:
-            return "debounce time";
-        case mouse_record::lift_off:
-            return "lift-off distance";
-        case mouse_record::angle:
-            return "angle snapping";
-        case mouse_record::motion:
-            return "motion sync";
-        case mouse_record::led:
-            return "LED";
-        case mouse_record::dpi:
-            return "DPI levels";
-        case mouse_record::keys:
-            break;
-    }
-    return "button functions";
+    return routines(record).name;
 }
 
 bool same_record(mouse_record record, const mouse_settings& a, const mouse_settings& b) {
-    switch (record) {
-        case mouse_record::polling:
-            return a.polling == b.polling;
-        case mouse_record::debounce:
-            return a.debounce == b.debounce;
-        case mouse_record::lift_off:
-            return a.lift_off == b.lift_off;
-        case mouse_record::angle:
-            return a.angle == b.angle;
-        case mouse_record::motion:
-            return a.motion == b.motion;
-        case mouse_record::led:
-            return a.led.state == b.led.state && a.led.effect == b.led.effect;
-        case mouse_record::dpi:
-            return a.dpi.level_count == b.dpi.level_count && a.dpi.cur_level == b.dpi.cur_level &&
-                   a.dpi.dpi == b.dpi.dpi && a.dpi.color == b.dpi.color;
-        case mouse_record::keys:
-            break;
-    }
-    return a.keys.func == b.keys.func && a.keys.param == b.keys.param && a.keys.param2 == b.keys.param2;
+    return routines(record).same(a, b);
 }
 
 void copy_record(mouse_record record, const mouse_settings& from, mouse_settings& into) {
-    switch (record) {
-        case mouse_record::polling:
-            into.polling = from.polling;
-            return;
-        case mouse_record::debounce:
-            into.debounce = from.debounce;
-            return;
-        case mouse_record::lift_off:
-            into.lift_off = from.lift_off;
-            return;
-        case mouse_record::angle:
-            into.angle = from.angle;
-            return;
-        case mouse_record::motion:
-            into.motion = from.motion;
-            return;
-        case mouse_record::led:
-            into.led = from.led;
-            return;
-        case mouse_record::dpi:
-            into.dpi = from.dpi;
-            return;
-        case mouse_record::keys:
-            into.keys = from.keys;
-            return;
-    }
+    routines(record).copy(from, into);
 }
 
 bool read_record(mouse_record record, mouse_settings& settings) {
-    return with_record(record, settings, [](auto routine, auto& value) { return exchange(routine, value, true); });
+    return routines(record).exchange(settings, true);
 }
 
 bool write_record(mouse_record record, mouse_settings& settings) {
-    return with_record(record, settings, [](auto routine, auto& value) { return exchange(routine, value, false); });
+    return routines(record).exchange(settings, false);
 }
 
 std::vector<mouse_record> read_mouse(mouse_settings& settings) {
