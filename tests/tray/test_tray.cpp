@@ -152,6 +152,7 @@ private:
     void open_tray(const virtual_mouse::Settings& settings = virtual_mouse::factory_settings(),
                    std::uint16_t product = vanta_4k_receiver);
     void attach_tray();
+    void start_hidden(FormZEP::WithoutMouse without_mouse);
     void set_battery(int percent, bool charging);
     QDBusMessage ask_item(const QString& path, const QString& interface, const QString& method,
                           const QVariantList& arguments = {});
@@ -230,6 +231,13 @@ void TrayTest::attach_tray() {
     host_lines.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("item ")); });
     probe.connect(item_service, item_path, item_interface, QStringLiteral("NewIcon"), this,
                   SLOT(count_new_icon()));
+}
+
+// As torvale --hidden does: the window built and never shown, the companion on it.
+void TrayTest::start_hidden(FormZEP::WithoutMouse without_mouse) {
+    window = std::make_unique<FormZEP>(script.seams(), start_finding_mouse(), without_mouse);
+    preferences = std::make_unique<Preferences>();
+    attach_tray();
 }
 
 void TrayTest::set_battery(int percent, bool charging) {
@@ -643,10 +651,8 @@ void TrayTest::no_timer_of_the_toolkit_runs_while_hidden() {
         // What the windows of the cases before drew is of no concern here.
         QPixmapCache::clear();
         mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, virtual_mouse::factory_settings());
-        window = std::make_unique<FormZEP>(script.seams());
+        start_hidden(FormZEP::WithoutMouse::say_so);
         QVERIFY(window->device_found());
-        preferences = std::make_unique<Preferences>();
-        attach_tray();
     }
     QVERIFY(!window->isVisible());
     QVERIFY(!item_icon().isNull());
@@ -717,11 +723,9 @@ void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
 // torvale --hidden with no mouse: no box, "No mouse" in the tray, and the
 // mouse loaded when it comes.
 void TrayTest::started_hidden_without_a_mouse_waits_in_the_tray() {
-    window = std::make_unique<FormZEP>(script.seams(), start_finding_mouse(), FormZEP::WithoutMouse::wait);
+    start_hidden(FormZEP::WithoutMouse::wait);
     QVERIFY(!window->device_found());
     QCOMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
-    preferences = std::make_unique<Preferences>();
-    attach_tray();
     QVERIFY(!window->isVisible());
     QCOMPARE(item_tooltip(), QStringLiteral("No mouse"));
     QVERIFY(colours_of(item_icon()).only_grey);
