@@ -130,10 +130,27 @@ zep_pause_fn zep_set_pause(zep_pause_fn pause);
 inline constexpr int ZEP_EXCHANGE_PAUSE_MS = 30;
 
 bool zep_send_cmd(const std::uint8_t* cmd, std::uint8_t* buf);
+// The same exchange; *received is how many answer bytes arrived (0 when none).
+// Success needs the status byte among them.
+bool zep_send_cmd_received(const std::uint8_t* cmd, std::uint8_t* buf, std::size_t* received);
 // Whether the last exchange was answered with a refusal (a status byte other
 // than ZEP_STATUS_OK), as against no answer at all, after which the mouse may
-// or may not have taken a write.
+// or may not have taken a write. An answer cut short after an accepting status
+// byte is no refusal.
 bool zep_last_exchange_refused();
+
+// Every exchange holds the mouse's lock, which another program may hold too.
+// The wait for it is bounded; past the bound the exchange is not made, fails,
+// and zep_mouse_busy() says why until the next exchange. Returns the previous bound.
+inline constexpr int ZEP_LOCK_WAIT_MS = 3000;
+int zep_set_lock_wait(int milliseconds);
+bool zep_mouse_busy();
+
+// A lock that cannot be taken for any reason but another program holding it
+// is told once per reason, through this hook: a line without its newline.
+// The default writes it to standard error; nullptr restores that default.
+using zep_lock_problem_fn = void (*)(const char* problem);
+zep_lock_problem_fn zep_set_lock_problem_report(zep_lock_problem_fn report);
 
 std::unique_ptr<struct_zep_init> zep_init();
 int zep_exit();

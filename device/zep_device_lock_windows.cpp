@@ -32,18 +32,28 @@ std::wstring lock_directory() {
 // The lock is the file's first byte; the file itself stays empty.
 constexpr DWORD LOCKED_BYTES = 1;
 
+constexpr std::string_view unguarded = "; another program could take this one's answers from the mouse";
+
 }  // namespace
 
 zep_device_lock::zep_device_lock(std::string_view device_path) {
     const std::wstring folder = lock_directory();
-    if (folder.empty()) return;
+    if (folder.empty()) {
+        problem_ = "no folder for the mouse's lock file (%LOCALAPPDATA%\\torvale)" + std::string(unguarded);
+        return;
+    }
     // Lock file names are plain ASCII: every other byte is written as %XX.
     const std::string name = zep_lock_file_name(device_path);
     const std::wstring path = folder + L'\\' + std::wstring(name.begin(), name.end());
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) file_ = static_cast<long long>(reinterpret_cast<std::intptr_t>(file));
+    if (file == INVALID_HANDLE_VALUE) {
+        problem_ = "cannot open the mouse's lock file " + name + " (error " + std::to_string(GetLastError()) +
+                   ")" + std::string(unguarded);
+        return;
+    }
+    file_ = static_cast<long long>(reinterpret_cast<std::intptr_t>(file));
 }
 
 zep_device_lock::~zep_device_lock() {
@@ -51,20 +61,27 @@ zep_device_lock::~zep_device_lock() {
 }
 
 zep_device_lock::zep_device_lock(zep_device_lock&& other) noexcept
-    : file_(std::exchange(other.file_, invalid)) {}
+    : file_(std::exchange(other.file_, invalid)), problem_(std::move(other.problem_)) {}
 
 zep_device_lock& zep_device_lock::operator=(zep_device_lock&& other) noexcept {
     if (this != &other) {
         if (usable()) CloseHandle(handle_of(file_));
         file_ = std::exchange(other.file_, invalid);
+        problem_ = std::move(other.problem_);
     }
     return *this;
 }
 
-void zep_device_lock::hold() {
-    if (!usable()) return;
+zep_lock_try zep_device_lock::try_hold() {
+    if (!usable()) return zep_lock_try::failed;
     OVERLAPPED from_start{};
-    LockFileEx(handle_of(file_), LOCKFILE_EXCLUSIVE_LOCK, 0, LOCKED_BYTES, 0, &from_start);
+    if (LockFileEx(handle_of(file_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, LOCKED_BYTES, 0,
+                   &from_start))
+        return zep_lock_try::taken;
+    const DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return zep_lock_try::busy;
+    problem_ = "cannot lock the mouse (error " + std::to_string(error) + ")" + std::string(unguarded);
+    return zep_lock_try::failed;
 }
 
 void zep_device_lock::let_go() {

@@ -20,6 +20,10 @@ constexpr std::size_t level_at(std::size_t element) {
     return FIRST_LEVEL + LEVEL_SIZE * element;
 }
 static_assert(level_at(ZEP_DPI_LEVELS) <= ZEP_OFFSET_DATA + ZEP_DPI_COLOR_CMD[ZEP_OFFSET_LENGTH]);
+constexpr std::size_t RGB_SIZE = 3;
+// A read decodes through the last level's blue byte.
+constexpr auto THROUGH_LAST_LEVEL =
+    zep_wire::first_bytes<level_at(ZEP_DPI_LEVELS - 1) + LEVEL_RGB + RGB_SIZE>;
 
 // The mouse keeps no alpha; every colour it reports is opaque.
 constexpr std::uint32_t OPAQUE = 0xFF000000u;
@@ -48,7 +52,7 @@ void decode(const zep_report& answer, struct_zep_dpi_color& levels) {
 // Only a read changes the record; the answer to a write is not looked at.
 bool zep_set_get_dpis_colors(bool is_get, struct_zep_dpi_color* data) {
     return zep_wire::read_or_write(
-        ZEP_DPI_COLOR_CMD, is_get, zep_wire::after_write::ignore_answer,
+        ZEP_DPI_COLOR_CMD, is_get, zep_wire::after_write::ignore_answer, THROUGH_LAST_LEVEL,
         [data](zep_report& request) { encode(*data, request); },
         [data](const zep_report& answer) { decode(answer, *data); });
 }

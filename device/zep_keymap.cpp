@@ -18,6 +18,8 @@ constexpr std::size_t slot_at(std::size_t slot) {
     return FIRST_SLOT + SLOT_SIZE * slot;
 }
 static_assert(slot_at(ZEP_KEY_SLOTS) == ZEP_OFFSET_DATA + ZEP_KEYMAP_CMD[ZEP_OFFSET_LENGTH]);
+// The decode reads through the last slot's second parameter; its unused byte may be missing.
+constexpr auto THROUGH_LAST_SLOT = zep_wire::first_bytes<slot_at(ZEP_KEY_SLOTS - 1) + SLOT_PARAM2 + 1>;
 
 // The kind tells the mouse which parameters follow the function value.
 constexpr std::uint8_t KIND_PLAIN = 1;         // values up to 23: no parameters
@@ -55,7 +57,7 @@ void decode_slot(const zep_report& answer, std::size_t slot, struct_zep_keymap& 
 
 bool zep_set_get_keys(bool is_get, struct_zep_keymap* data) {
     return zep_wire::read_or_write(
-        ZEP_KEYMAP_CMD, is_get, zep_wire::after_write::decode_answer,
+        ZEP_KEYMAP_CMD, is_get, zep_wire::after_write::decode_answer, THROUGH_LAST_SLOT,
         [data](zep_report& request) {
             for (std::size_t slot = 0; slot < ZEP_KEY_SLOTS; ++slot) encode_slot(*data, slot, request);
         },

@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::size_t FREE_SPACE = 9;    // 32 bits; bytes 5 to 8 carry nothing we use
+constexpr std::size_t FREE_SPACE = 9;  // 32 bits; bytes 5 to 8 carry nothing we use
+constexpr std::size_t FREE_SPACE_SIZE = 4;
 constexpr std::size_t MACRO_ID = 5;      // 16 bits, create and delete
 constexpr std::size_t MACRO_LENGTH = 7;  // 32 bits, create
 
@@ -25,27 +26,37 @@ constexpr std::size_t entry_at(std::size_t i) {
     return FIRST_ENTRY + ENTRY_SIZE * i;
 }
 
+constexpr std::size_t delivered_entries(const zep_report& answer) {
+    return std::min(static_cast<std::size_t>(zep_wire::get_u8(answer, LIST_COUNT)), ENTRIES_PER_ANSWER);
+}
+
+// The count, then every entry delivered. A count that did not arrive reads
+// as 0, which asks for the count's own byte.
+constexpr std::size_t listed_bytes(const zep_report& answer) {
+    return entry_at(delivered_entries(answer));
+}
+
 }  // namespace
 
 bool zep_get_aviailable_space(std::int32_t* data) {
-    return zep_wire::read_only(ZEP_GET_MICRO_SPACE_CMD, [data](const zep_report& answer) {
-        *data = zep_wire::get_be32(answer, FREE_SPACE);
-    });
+    return zep_wire::read_only(
+        ZEP_GET_MICRO_SPACE_CMD, zep_wire::first_bytes<FREE_SPACE + FREE_SPACE_SIZE>,
+        [data](const zep_report& answer) { *data = zep_wire::get_be32(answer, FREE_SPACE); });
 }
 
 // count reports the entries delivered, never more than one answer holds. The
 // caller's list is reused, so it grows only when it lacks the room.
 bool zep_get_all_micro_id_size(std::int32_t* count, std::vector<struct_zep_micro_id_size>* micros) {
-    return zep_wire::read_only(ZEP_GET_ALL_MICRO_ID_SIZE, [count, micros](const zep_report& answer) {
-        const auto announced = static_cast<std::size_t>(zep_wire::get_u8(answer, LIST_COUNT));
-        const std::size_t delivered = std::min(announced, ENTRIES_PER_ANSWER);
-        micros->resize(delivered);
-        for (std::size_t i = 0; i < delivered; ++i) {
-            (*micros)[i] = {.id = zep_wire::get_be16(answer, entry_at(i) + ENTRY_ID),
-                            .size = zep_wire::get_be32(answer, entry_at(i) + ENTRY_MACRO_SIZE)};
-        }
-        *count = static_cast<std::int32_t>(delivered);
-    });
+    return zep_wire::read_only(
+        ZEP_GET_ALL_MICRO_ID_SIZE, listed_bytes, [count, micros](const zep_report& answer) {
+            const std::size_t delivered = delivered_entries(answer);
+            micros->resize(delivered);
+            for (std::size_t i = 0; i < delivered; ++i) {
+                (*micros)[i] = {.id = zep_wire::get_be16(answer, entry_at(i) + ENTRY_ID),
+                                .size = zep_wire::get_be32(answer, entry_at(i) + ENTRY_MACRO_SIZE)};
+            }
+            *count = static_cast<std::int32_t>(delivered);
+        });
 }
 
 bool zep_create_micro(std::int32_t id, std::int32_t length) {

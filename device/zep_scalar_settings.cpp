@@ -8,10 +8,11 @@
 namespace {
 
 constexpr std::size_t VALUE = ZEP_OFFSET_DATA;  // byte 5; debounce: its row starts here
+constexpr auto THROUGH_VALUE = zep_wire::first_bytes<VALUE + 1>;
 
 bool read_or_write_byte(const zep_report& command, bool is_get, std::int32_t* data) {
     return zep_wire::read_or_write(
-        command, is_get, zep_wire::after_write::decode_answer,
+        command, is_get, zep_wire::after_write::decode_answer, THROUGH_VALUE,
         [data](zep_report& request) { zep_wire::put_u8(request, VALUE, *data); },
         [data](const zep_report& answer) { *data = zep_wire::get_u8(answer, VALUE); });
 }
@@ -44,7 +45,7 @@ bool zep_set_get_debounce(bool is_get, std::int32_t* data) {
     // There is no row to send for any other index.
     if (!is_get && !is_debounce_row(*data)) return false;
     return zep_wire::read_or_write(
-        ZEP_DEBOUNCE_CMD, is_get, zep_wire::after_write::decode_answer,
+        ZEP_DEBOUNCE_CMD, is_get, zep_wire::after_write::decode_answer, THROUGH_VALUE,
         [data](zep_report& request) {
             const auto& row = ZEP_DEBOUNCE[static_cast<std::size_t>(*data)];
             for (std::size_t i = 0; i < row.size(); ++i) request[VALUE + i] = row[i];

@@ -1,7 +1,8 @@
 // Every settings routine, in both directions, on caller records holding any
 // values, against a mouse that answers anything: no crash, no read outside a
 // buffer, the record untouched when a routine fails, and on success only
-// values the answer's fields can carry.
+// values the answer's fields can carry, from an accepted answer that holds
+// every byte the routine reads.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +52,24 @@ enum class Keeps {
     always,    // it exchanges nothing and touches nothing
 };
 
+// How many bytes from the answer's start a routine reads; a success on an
+// answer cut shorter decoded zeros that the mouse never sent.
+using Needs = std::size_t (*)(const zep_report& answer, bool is_get);
+
+template <std::size_t Bytes>
+std::size_t first(const zep_report&, bool) {
+    return Bytes;
+}
+constexpr std::size_t STATUS_ONLY = 2;
+// The DPI levels are read through the seventh level's blue byte; a write's answer is not read.
+std::size_t dpi_bytes(const zep_report&, bool is_get) {
+    return is_get ? 42 : STATUS_ONLY;
+}
+// The count, and six bytes for each entry it announces, at most nine.
+std::size_t listed_bytes(const zep_report& answer, bool) {
+    return 6 + 6 * std::min<std::size_t>(answer[5], 9);
+}
+
 // One routine: runs it, then checks what a success left in the record.
 struct Routine {
     const char* name;
@@ -58,6 +77,7 @@ struct Routine {
     void (*check_success)(const Records&, const std::vector<struct_zep_micro_id_size>&);
     bool exchanges;  // false: never talks to the mouse
     Keeps keeps;
+    Needs needs;
 };
 
 void byte_value(const Records& r, const std::vector<struct_zep_micro_id_size>&) {
@@ -96,72 +116,72 @@ const Routine ROUTINES[] = {
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_polling(is_get, &r.number);
      },
-     byte_value, true, Keeps::never},
+     byte_value, true, Keeps::never, first<6>},
     {"debounce",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_debounce(is_get, &r.number);
      },
-     byte_value, true, Keeps::never},
+     byte_value, true, Keeps::never, first<6>},
     {"lift_off",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_lift_off(is_get, &r.number);
      },
-     byte_value, true, Keeps::never},
+     byte_value, true, Keeps::never, first<6>},
     {"angle",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_angle(is_get, &r.number);
      },
-     byte_value, true, Keeps::never},
+     byte_value, true, Keeps::never, first<6>},
     {"motion",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_motion(is_get, &r.number);
      },
-     byte_value, true, Keeps::never},
+     byte_value, true, Keeps::never, first<6>},
     {"reset", [](Records&, MacroList&, bool, FuzzedDataProvider&) { return zep_set_default(); }, anything,
-     true, Keeps::never},
+     true, Keeps::never, first<STATUS_ONLY>},
     {"dpi",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_dpis_colors(is_get, &r.dpi);
      },
-     dpi_levels, true, Keeps::on_write},
+     dpi_levels, true, Keeps::on_write, dpi_bytes},
     {"keys",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          return zep_set_get_keys(is_get, &r.keys);
      },
-     key_slots, true, Keeps::never},
+     key_slots, true, Keeps::never, first<40>},
     {"led",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) { return zep_set_get_led(is_get, &r.led); },
-     led, true, Keeps::never},
+     led, true, Keeps::never, first<7>},
     {"battery", [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_battery(&r.battery); },
-     battery, true, Keeps::never},
+     battery, true, Keeps::never, first<7>},
     {"connect_state",
      [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_connect_state(&r.number); },
-     byte_value, true, Keeps::never},
+     byte_value, true, Keeps::never, first<6>},
     {"macro_space",
      [](Records& r, MacroList&, bool, FuzzedDataProvider&) { return zep_get_aviailable_space(&r.number); },
-     anything, true, Keeps::never},
+     anything, true, Keeps::never, first<13>},
     {"macro_list",
      [](Records& r, MacroList& macros, bool, FuzzedDataProvider&) {
          return zep_get_all_micro_id_size(&r.macro_count, &macros);
      },
-     macro_list, true, Keeps::never},
+     macro_list, true, Keeps::never, listed_bytes},
     {"macro_create",
      [](Records&, MacroList&, bool, FuzzedDataProvider& in) {
          const auto id = in.ConsumeIntegral<std::int32_t>();
          return zep_create_micro(id, in.ConsumeIntegral<std::int32_t>());
      },
-     anything, true, Keeps::never},
+     anything, true, Keeps::never, first<STATUS_ONLY>},
     {"macro_delete",
      [](Records&, MacroList&, bool, FuzzedDataProvider& in) {
          return zep_delete_micro(in.ConsumeIntegral<std::int32_t>());
      },
-     anything, true, Keeps::never},
+     anything, true, Keeps::never, first<STATUS_ONLY>},
     {"macro_data",
      [](Records& r, MacroList&, bool is_get, FuzzedDataProvider&) {
          struct_zep_micro_event_id event{};
          return zep_set_get_micro_data(is_get, &r.number, &r.macro_count, &event);
      },
-     anything, false, Keeps::always},
+     anything, false, Keeps::always, first<0>},
 };
 constexpr std::size_t ROUTINE_COUNT = std::size(ROUTINES);
 
@@ -201,6 +221,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (zep_Handle == nullptr)
             require(!succeeded || !routine.exchanges, "a routine succeeded with no device");
         const bool kept = routine.keeps == Keeps::always || (routine.keeps == Keeps::on_write && !is_get);
+        if (succeeded && routine.exchanges) {
+            const fuzz_transport::Tally& last = fuzz_transport::tally();
+            require(last.last_fetch_result >= 0 && static_cast<std::size_t>(last.last_fetch_result) >=
+                                                       routine.needs(last.last_answer, is_get),
+                    "a routine succeeded on an answer shorter than what it reads");
+            require(last.last_answer[ZEP_OFFSET_STATUS] == ZEP_STATUS_OK, "a routine succeeded on a refusal");
+        }
         if (succeeded && !kept) {
             routine.check_success(records, macros);
         } else {

@@ -241,6 +241,8 @@ int HID_API_EXPORT HID_API_CALL hid_get_feature_report(hid_device* dev, unsigned
     switch (form % 4) {
         case 1:
             std::copy_n(answer.begin(), length, data);
+            ft::counts.last_answer = {};
+            ft::counts.last_fetch_result = -1;
             return -1;
         case 2:
             delivered = ft::bytes().ConsumeIntegralInRange<std::size_t>(0, length);
@@ -249,6 +251,9 @@ int HID_API_EXPORT HID_API_CALL hid_get_feature_report(hid_device* dev, unsigned
             break;
     }
     std::copy_n(answer.begin(), delivered, data);
+    ft::counts.last_answer = {};
+    std::copy_n(answer.begin(), delivered, ft::counts.last_answer.begin());
+    ft::counts.last_fetch_result = static_cast<int>(delivered);
     return static_cast<int>(delivered);
 }
 

@@ -29,6 +29,10 @@ struct Tally {
     int fetches = 0;
     Opened opened = Opened::nothing;
     zep_report last_request{};
+    // The last fetch: the bytes it delivered (the rest of the report 0) and
+    // its result, the count delivered or -1.
+    zep_report last_answer{};
+    int last_fetch_result = -1;
 };
 
 // Starts one input: the script the transport reads, and a clean tally.

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "private_lock_folder.h"
 #include "virtual_mouse.h"
 #include "zep.h"
 
@@ -90,6 +91,7 @@ bool same_record(const Record& a, const Record& b) {
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        test_support::use_private_lock_folder();
         // Handles of the previous test's bus are gone with it.
         zep_Handle = nullptr;
         is_wireless = false;

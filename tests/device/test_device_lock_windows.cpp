@@ -69,19 +69,18 @@ TEST_F(DeviceLockWindows, NobodyElseLocksWhileItIsHeld) {
     zep_device_lock lock(MARKED_PATH);
     ASSERT_TRUE(lock.usable());
     const fs::path file = file_of(MARKED_PATH);
-    EXPECT_TRUE(others_can_lock(file)) << "held before hold()";
-    {
-        const zep_device_lock_scope held(lock);
-        EXPECT_FALSE(others_can_lock(file));
-    }
-    EXPECT_TRUE(others_can_lock(file)) << "still held after the scope";
+    EXPECT_TRUE(others_can_lock(file)) << "held before try_hold()";
+    ASSERT_EQ(lock.try_hold(), zep_lock_try::taken);
+    EXPECT_FALSE(others_can_lock(file));
+    lock.let_go();
+    EXPECT_TRUE(others_can_lock(file)) << "still held after let_go()";
 }
 
 TEST_F(DeviceLockWindows, ClosingTheLockLetsGo) {
     const fs::path file = file_of(MARKED_PATH);
     {
         zep_device_lock lock(MARKED_PATH);
-        lock.hold();
+        ASSERT_EQ(lock.try_hold(), zep_lock_try::taken);
         EXPECT_FALSE(others_can_lock(file));
     }
     EXPECT_TRUE(others_can_lock(file));
@@ -91,8 +90,22 @@ TEST_F(DeviceLockWindows, OtherDevicesHaveLocksOfTheirOwn) {
     zep_device_lock first(MARKED_PATH);
     const zep_device_lock second(OTHER_PATH);
     ASSERT_TRUE(second.usable());
-    const zep_device_lock_scope held(first);
+    ASSERT_EQ(first.try_hold(), zep_lock_try::taken);
     EXPECT_TRUE(others_can_lock(file_of(OTHER_PATH)));
+    first.let_go();
+}
+
+// A second open of the same lock, as another program has it: busy while the
+// first holds it, and free again once it lets go.
+TEST_F(DeviceLockWindows, ASecondOpenFindsItBusy) {
+    zep_device_lock first(MARKED_PATH);
+    zep_device_lock second(MARKED_PATH);
+    ASSERT_EQ(first.try_hold(), zep_lock_try::taken);
+    EXPECT_EQ(second.try_hold(), zep_lock_try::busy);
+    EXPECT_TRUE(second.problem().empty());
+    first.let_go();
+    EXPECT_EQ(second.try_hold(), zep_lock_try::taken);
+    second.let_go();
 }
 
 TEST_F(DeviceLockWindows, WithoutLocalAppDataTheTemporaryFolderServes) {

@@ -102,10 +102,11 @@ TEST_F(Exchange, AcknowledgedAnswerOfZerosStoresZeros) {
     EXPECT_TRUE(same_record(led, struct_zep_led{}));
 }
 
-// A fetch that delivers fewer bytes is judged on those; the rest stays zero.
+// A fetch that delivers fewer bytes is judged on those: without the byte the
+// routine decodes it fails, and the caller's number stays.
 struct ShortAnswer {
     std::size_t length;
-    bool acknowledged;  // the status byte arrived
+    bool succeeds;  // the status byte and byte 5 arrived
     std::int32_t lift_off;
 };
 
@@ -116,13 +117,13 @@ TEST_P(ShortFetch, IsJudgedOnTheBytesThatArrived) {
     virtual_mouse::faults(device_).short_answers = 1;
     virtual_mouse::faults(device_).short_length = GetParam().length;
     std::int32_t lift_off = 77;
-    EXPECT_EQ(zep_set_get_lift_off(true, &lift_off), GetParam().acknowledged);
+    EXPECT_EQ(zep_set_get_lift_off(true, &lift_off), GetParam().succeeds);
     EXPECT_EQ(lift_off, GetParam().lift_off);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortFetch,
                          ::testing::Values(ShortAnswer{0, false, 77}, ShortAnswer{1, false, 77},
-                                           ShortAnswer{2, true, 0}, ShortAnswer{5, true, 0},
+                                           ShortAnswer{2, false, 77}, ShortAnswer{5, false, 77},
                                            ShortAnswer{6, true, 2}, ShortAnswer{64, true, 2}),
                          [](const auto& info) { return std::to_string(info.param.length) + "_bytes"; });
 

@@ -2,7 +2,8 @@
 // routine with random records, each exchange healthy or hit by one fault (a
 // failed send or fetch, a bad status, a short or echoing answer, the mouse
 // pulled out). After every call the caller's record is untouched when the
-// routine failed, and holds what the mouse answered when it succeeded.
+// routine failed, and holds what the mouse answered when it succeeded. An
+// accepted answer too short for what the routine reads is a failure.
 #include <array>
 #include <cstdint>
 #include <random>
@@ -69,32 +70,54 @@ void macro_list(const virtual_mouse::Report& a, CallerRecords& r) {
         r.macros[i] = {be(a, 6 + 6 * i, 2), be(a, 8 + 6 * i, 4)};
 }
 
-// What a successful call of each routine takes from the answer; nullptr: nothing.
-constexpr std::array<std::pair<std::string_view, Decode>, 23> DECODES{{
-    {"polling_read", number_at_5},
-    {"polling_write", number_at_5},
-    {"debounce_read", debounce_at_5},
-    {"debounce_write", debounce_at_5},
-    {"lift_off_read", number_at_5},
-    {"lift_off_write", number_at_5},
-    {"angle_read", number_at_5},
-    {"angle_write", number_at_5},
-    {"motion_read", number_at_5},
-    {"motion_write", number_at_5},
-    {"reset", nullptr},
-    {"dpi_read", dpi_levels},
-    {"dpi_write", nullptr},
-    {"keys_read", key_slots},
-    {"keys_write", key_slots},
-    {"led_read", led},
-    {"led_write", led},
-    {"battery", battery},
-    {"connect_state", number_at_5},
-    {"macro_space", free_space},
-    {"macro_list", macro_list},
-    {"macro_create", nullptr},
-    {"macro_delete", nullptr},
+// How many bytes from the answer's start a routine reads: an answer that
+// stops short of them fails it.
+using Needs = std::size_t (*)(const virtual_mouse::Report&);
+
+template <std::size_t Bytes>
+std::size_t first(const virtual_mouse::Report&) {
+    return Bytes;
+}
+std::size_t listed(const virtual_mouse::Report& a) {
+    return 6 + 6 * std::min<std::size_t>(a[5], 9);
+}
+
+struct Reading {
+    std::string_view routine;
+    Decode decode;  // what a successful call takes from the answer; nullptr: nothing
+    Needs needs;
+};
+
+constexpr std::array<Reading, 23> DECODES{{
+    {"polling_read", number_at_5, first<6>},
+    {"polling_write", number_at_5, first<6>},
+    {"debounce_read", debounce_at_5, first<6>},
+    {"debounce_write", debounce_at_5, first<6>},
+    {"lift_off_read", number_at_5, first<6>},
+    {"lift_off_write", number_at_5, first<6>},
+    {"angle_read", number_at_5, first<6>},
+    {"angle_write", number_at_5, first<6>},
+    {"motion_read", number_at_5, first<6>},
+    {"motion_write", number_at_5, first<6>},
+    {"reset", nullptr, first<2>},
+    {"dpi_read", dpi_levels, first<42>},
+    {"dpi_write", nullptr, first<2>},
+    {"keys_read", key_slots, first<40>},
+    {"keys_write", key_slots, first<40>},
+    {"led_read", led, first<7>},
+    {"led_write", led, first<7>},
+    {"battery", battery, first<7>},
+    {"connect_state", number_at_5, first<6>},
+    {"macro_space", free_space, first<13>},
+    {"macro_list", macro_list, listed},
+    {"macro_create", nullptr, first<2>},
+    {"macro_delete", nullptr, first<2>},
 }};
+
+const Reading& reading_of(const RoutineCase& routine) {
+    return *std::find_if(DECODES.begin(), DECODES.end(),
+                         [&](const Reading& reading) { return reading.routine == routine.name; });
+}
 
 // ---- The faults ----------------------------------------------------------------
 
@@ -178,7 +201,7 @@ const virtual_mouse::LogEntry* last_fetch() {
 TEST_F(Soak, EveryCallLeavesTheRecordUntouchedOrHoldingTheAnswer) {
     for (const RoutineCase& routine : ALL_ROUTINES)
         ASSERT_TRUE(std::any_of(DECODES.begin(), DECODES.end(),
-                                [&](const auto& d) { return d.first == routine.name; }))
+                                [&](const Reading& reading) { return reading.routine == routine.name; }))
             << routine.name << " has no decode";
 
     const virtual_mouse::DeviceId mouse = connect(CABLE_PID, mouse_for_every_routine());
@@ -186,6 +209,7 @@ TEST_F(Soak, EveryCallLeavesTheRecordUntouchedOrHoldingTheAnswer) {
     int exchanges = 0;
     int failures = 0;
     int reconnections = 0;
+    int cut_short = 0;
     for (int call = 0; call < CALLS; ++call) {
         // A mouse that left comes back now and then, and discovery opens it again.
         if (!virtual_mouse::plugged(mouse) && below(2) == 0) {
@@ -207,14 +231,14 @@ TEST_F(Soak, EveryCallLeavesTheRecordUntouchedOrHoldingTheAnswer) {
         const auto sent = virtual_mouse::sent();
         exchanges += static_cast<int>(sent.size());
         const virtual_mouse::LogEntry* fetch = last_fetch();
+        const Reading& reading = reading_of(routine);
+        const bool accepted =
+            fetch != nullptr && fetch->result >= 2 && fetch->report[ZEP_OFFSET_STATUS] == ZEP_STATUS_OK;
         const bool answered =
-            fetch != nullptr && fetch->result != -1 && fetch->report[ZEP_OFFSET_STATUS] == ZEP_STATUS_OK;
+            accepted && static_cast<std::size_t>(fetch->result) >= reading.needs(fetch->report);
+        cut_short += accepted && !answered ? 1 : 0;
         CallerRecords expected = before;
-        if (answered) {
-            const auto decode = std::find_if(DECODES.begin(), DECODES.end(),
-                                             [&](const auto& d) { return d.first == routine.name; });
-            if (decode->second != nullptr) decode->second(fetch->report, expected);
-        }
+        if (answered && reading.decode != nullptr) reading.decode(fetch->report, expected);
         if (succeeded != answered || !same_records(records, expected)) {
             ADD_FAILURE() << "call " << call << ": " << routine.name << " with fault "
                           << static_cast<int>(fault) << (succeeded ? " succeeded" : " failed")
@@ -229,6 +253,7 @@ TEST_F(Soak, EveryCallLeavesTheRecordUntouchedOrHoldingTheAnswer) {
     EXPECT_GT(exchanges, CALLS / 2);
     EXPECT_GT(failures, CALLS / 10);
     EXPECT_GT(reconnections, 100);
+    EXPECT_GT(cut_short, 300);
     EXPECT_EQ(virtual_mouse::counters().open_handles, 1);
 }
 
