@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "zep.h"
+
 enum class exit_status : int {
     done = 0,
     no_mouse = 1,      // no supported mouse is attached
     bad_input = 2,     // bad usage, a bad value or a bad profile; nothing was written
-    mouse_failed = 3,  // the mouse refused a write, answered other values, or did not answer
+    mouse_failed = 3,  // the mouse refused a write, answered other values, did not answer, or was busy
     cannot_open = 4,   // a supported mouse is attached but cannot be opened
 };
 
@@ -29,6 +31,10 @@ private:
     throw cli_error(exit_status::bad_input, message);
 }
 
+// What every failure says when the exchange behind it was never made:
+// another program held the mouse past the lock's wait.
+inline constexpr const char* mouse_busy_text = "the mouse is busy: another Torvale program is using it";
+
 [[noreturn]] inline void mouse_failed(const std::string& message) {
-    throw cli_error(exit_status::mouse_failed, message);
+    throw cli_error(exit_status::mouse_failed, zep_mouse_busy() ? mouse_busy_text : message);
 }

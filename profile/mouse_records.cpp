@@ -96,7 +96,14 @@ bool write_record(mouse_record record, mouse_settings& settings) {
 
 std::vector<mouse_record> read_mouse(mouse_settings& settings) {
     std::vector<mouse_record> failed;
-    for (const mouse_record record : MOUSE_LOAD_ORDER)
+    for (const mouse_record record : MOUSE_LOAD_ORDER) {
+        // A mouse another program holds is not asked again: each read would
+        // wait for the lock in vain. What is left counts as not read.
+        if (!failed.empty() && zep_mouse_busy()) {
+            failed.push_back(record);
+            continue;
+        }
         if (!read_record(record, settings)) failed.push_back(record);
+    }
     return failed;
 }

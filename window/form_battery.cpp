@@ -32,6 +32,8 @@ void FormZEP::schedule_battery_read() {
         battery_timeout = seams.start_timeout(battery_interval_ms, [this] { read_battery(); });
     } else if (state == MouseState::asleep) {
         battery_timeout = seams.start_timeout(battery_interval_ms, [this] { check_connection(); });
+    } else if (state == MouseState::busy) {
+        battery_timeout = seams.start_timeout(busy_retry_ms, [this] { load_and_present(); });
     }
 }
 

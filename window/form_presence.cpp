@@ -1,7 +1,8 @@
 // Keeping up with the mouse: a mouse that goes away (unplugged, or its
-// receiver's mouse asleep or off) is told once, in the status strip, with
-// the controls disabled, and nothing is written from a snapshot that was not
-// read; a mouse that appears is loaded and presented as Refresh does.
+// receiver's mouse asleep or off) or that another program holds is told
+// once, in the status strip, with the controls disabled, and nothing is
+// written from a snapshot that was not read; a mouse that appears, or is
+// free again, is loaded and presented as Refresh does.
 #include <string>
 
 #include "form_zep.h"
@@ -40,6 +41,12 @@ bool FormZEP::load_and_present(std::optional<bool> loaded_already) {
 }
 
 bool FormZEP::mouse_lost() {
+    // Another program's turn: nothing was sent, and nothing is written until
+    // the mouse has been read again.
+    if (zep_mouse_busy()) {
+        show_state(MouseState::busy);
+        return true;
+    }
     if (!zep_device_present()) {
         show_state(MouseState::disconnected);
         return true;
@@ -69,6 +76,7 @@ bool FormZEP::open_node_removed(const QString& node) const {
 void FormZEP::device_changed(bool added, const QString& node) {
     switch (state) {
         case MouseState::present:
+        case MouseState::busy:
             if (!added && open_node_removed(node)) show_state(MouseState::disconnected);
             break;
         case MouseState::asleep:

@@ -80,6 +80,9 @@ FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, 
     }
 
     MouseLoad load = started_load.get();
+    // The load waited for the lock as long as any program; from here on the
+    // window's thread gives up sooner and tries again from the event loop.
+    zep_set_lock_wait(lock_wait_ms);
     ret = std::move(load.discovery);
     if (!mouse_found(ret)) {
         if (without_mouse == WithoutMouse::wait) {

@@ -23,6 +23,8 @@ QString status_text(FormZEP::MouseState state) {
             return FormZEP::tr("Mouse disconnected");
         case FormZEP::MouseState::asleep:
             return FormZEP::tr("Mouse asleep or off");
+        case FormZEP::MouseState::busy:
+            return FormZEP::tr("the mouse is busy: another Torvale program is using it");
     }
     return status_idle;
 }

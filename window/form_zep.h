@@ -70,6 +70,11 @@ public:
     static constexpr int reset_wait_steps = ZEP_RESET_RECOVERY_MS / reset_step_ms;
     // How often the battery is read again while a mouse is shown.
     static constexpr int battery_interval_ms = 60 * 1000;
+    // The window's thread waits for the mouse's lock no longer than one
+    // exchange takes; a mouse busy with another program is loaded again after
+    // this long, from the event loop.
+    static constexpr int lock_wait_ms = ZEP_EXCHANGE_PAUSE_MS;
+    static constexpr int busy_retry_ms = 1000;
 
     // What the window knows of the mouse it shows.
     enum class MouseState {
@@ -77,6 +82,7 @@ public:
         resetting,     // waiting for the mouse to come back from a reset
         disconnected,  // gone, or not answering; waiting for a mouse to appear
         asleep,        // the receiver is there but its mouse is asleep or off
+        busy,          // another program holds the mouse's lock; tried again shortly
     };
     MouseState mouse_state() const { return state; }
 

@@ -34,6 +34,8 @@ bool zep_init_all_data() {
     mouse_settings settings = snapshot_settings();
     bool all_read = read_mouse(settings).empty();
     take_into_snapshot(settings);
+    // A mouse another program holds is not asked again: the read would wait for the lock in vain.
+    if (zep_mouse_busy()) return false;
     all_read &= zep_get_battery(&g_zep_battery);
     // A load with holes writes nothing back.
     if (!all_read) return false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "private_lock_folder.h"
 #include "virtual_mouse.h"
 #include "zep.h"
 
@@ -53,6 +54,7 @@ inline std::string name_of(const testing::TestParamInfo<model_link>& info) {
 class Torvalectl : public testing::Test {
 protected:
     void SetUp() override {
+        test_support::use_private_lock_folder();
         vm::reset();
         previous_pause = zep_set_pause([](int) {});
     }

@@ -7,10 +7,14 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "private_lock_folder.h"
 #include "track_bar.h"
 #include "zep.h"
 
 namespace {
+
+// Each window test program keeps its device locks to itself.
+[[maybe_unused]] const bool private_locks = (test_support::use_private_lock_folder(), true);
 
 QList<int> pauses;
 
