@@ -216,6 +216,10 @@
         <translation>Das Zurücksetzen ist fehlgeschlagen.</translation>
     </message>
     <message>
+        <source>the mouse is busy: another Torvale program is using it</source>
+        <translation>Die Maus ist belegt: ein anderes Torvale-Programm verwendet sie</translation>
+    </message>
+    <message>
         <source>Profile</source>
         <translation>Profil</translation>
     </message>

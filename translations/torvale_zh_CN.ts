@@ -216,6 +216,10 @@
         <translation>恢复出厂设置失败</translation>
     </message>
     <message>
+        <source>the mouse is busy: another Torvale program is using it</source>
+        <translation>鼠标正忙：另一个 Torvale 程序正在使用它</translation>
+    </message>
+    <message>
         <source>Profile</source>
         <translation>配置</translation>
     </message>
