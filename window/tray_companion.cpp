@@ -122,6 +122,8 @@ QString TrayCompanion::state_text() const {
             return tr("%1 asleep or off").arg(mouse_name());
         case FormZEP::MouseState::resetting:
             return tr("%1: resetting").arg(mouse_name());
+        case FormZEP::MouseState::busy:
+            return FormZEP::tr("the mouse is busy: another Torvale program is using it");
         case FormZEP::MouseState::present:
             break;
     }
