@@ -57,7 +57,8 @@ void command_import(cli_io& io, const std::string& file, bool any_model, bool fo
         io.err << "torvalectl: import: nothing to change\n";
         return;
     }
-    if (!report.complete()) mouse_failed("import: " + describe_shortfall(report));
+    // The shortfall names the busy mouse itself, and what it kept from being written.
+    if (!report.complete()) throw cli_error(exit_status::mouse_failed, "import: " + describe_shortfall(report));
 }
 
 void command_profiles(cli_io& io) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "mouse_records.h"
 #include "zep.h"
 
 enum class exit_status : int {
@@ -31,10 +32,8 @@ private:
     throw cli_error(exit_status::bad_input, message);
 }
 
-// What every failure says when the exchange behind it was never made:
-// another program held the mouse past the lock's wait.
-inline constexpr const char* mouse_busy_text = "the mouse is busy: another Torvale program is using it";
-
+// A failure whose exchange was never made, because another program held the
+// mouse past the lock's wait, says so instead.
 [[noreturn]] inline void mouse_failed(const std::string& message) {
-    throw cli_error(exit_status::mouse_failed, zep_mouse_busy() ? mouse_busy_text : message);
+    throw cli_error(exit_status::mouse_failed, zep_mouse_busy() ? std::string(mouse_busy_text) : message);
 }

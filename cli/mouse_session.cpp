@@ -90,7 +90,8 @@ std::string mouse_session::model_name() const {
 
 void mouse_session::failed(const std::string& message) const {
     std::int32_t connection = 0;
-    if (wireless_ && zep_get_connect_state(&connection) && connection == receiver_without_mouse)
+    // A busy mouse is not asked whether it sleeps: that would wait for the lock again.
+    if (!zep_mouse_busy() && wireless_ && zep_get_connect_state(&connection) && connection == receiver_without_mouse)
         mouse_failed("the " + model_name() + " is asleep or off");
     mouse_failed(message);
 }

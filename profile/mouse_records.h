@@ -51,6 +51,10 @@ void copy_record(mouse_record record, const mouse_settings& from, mouse_settings
 bool read_record(mouse_record record, mouse_settings& settings);
 bool write_record(mouse_record record, mouse_settings& settings);
 
+// What a failure says when another program held the mouse past the lock's
+// wait, so that the exchange was never made.
+inline constexpr std::string_view mouse_busy_text = "the mouse is busy: another Torvale program is using it";
+
 // Reads every record in the load order, going on past a read that fails,
 // whose record keeps its previous value. Returns the records that failed, in
 // that order; empty when the whole mouse was read.

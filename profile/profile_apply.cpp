@@ -21,6 +21,9 @@ setting_outcome write_checked(mouse_record record, const mouse_settings& wanted,
     if (write_record(record, answered)) {
         // The DPI record's answer does not carry the record; a read does.
         if (record == mouse_record::dpi && !read_record(record, answered)) return setting_outcome::not_verified;
+    } else if (zep_mouse_busy()) {
+        // The lock stayed with another program: the write was never sent.
+        return setting_outcome::not_reached;
     } else if (zep_last_exchange_refused()) {
         return setting_outcome::refused;
     } else {
@@ -84,7 +87,8 @@ apply_report write_profile(const profile_request& request, const mouse_settings&
             setting.outcome = setting_outcome::not_reached;
         } else {
             setting.outcome = write_checked(record, wanted, report.held, model, setting.differences);
-            stopped = setting.outcome == setting_outcome::not_verified;
+            stopped = outcome_is(setting, {setting_outcome::not_verified, setting_outcome::not_reached});
+            report.busy = stopped && zep_mouse_busy();
         }
         report.settings.push_back(setting);
         if (each) each(setting);
@@ -115,6 +119,12 @@ std::string describe_shortfall(const apply_report& report) {
     for (const setting_report& setting : report.settings)
         if (!outcome_is(setting, {setting_outcome::unchanged, setting_outcome::written}))
             not_written.emplace_back(mouse_record_name(setting.record));
+    if (report.busy) {
+        const bool unknown = std::ranges::any_of(
+            report.settings, [](const setting_report& s) { return s.outcome == setting_outcome::not_verified; });
+        return std::string(mouse_busy_text) + "; not written: " + joined(not_written, ", ") +
+               (unknown ? "; not verified" : "");
+    }
     if (report.mouse_stopped())
         return "the mouse stopped answering; not written: " + joined(not_written, ", ") + "; not verified";
     return "the mouse does not hold the whole profile; not written: " + joined(not_written, ", ");

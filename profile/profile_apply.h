@@ -15,7 +15,7 @@ enum class setting_outcome {
     written,       // written, and the mouse holds it
     refused,       // the mouse refused it, or holds other values than were sent
     not_verified,  // the mouse stopped answering: whether it took it is not known
-    not_reached,   // not tried: the mouse had stopped answering
+    not_reached,   // not sent: the mouse had stopped answering, or another program held it
 };
 
 struct setting_report {
@@ -29,6 +29,7 @@ struct setting_report {
 struct apply_report {
     std::vector<setting_report> settings;  // each setting the profile names, in the order written
     mouse_settings held;                   // what the mouse holds afterwards, as far as it told
+    bool busy = false;                     // the writes stopped because another program held the mouse
 
     // Nothing differed, so nothing was written.
     bool nothing_to_change() const;
@@ -45,8 +46,8 @@ std::vector<mouse_record> records_to_write(const profile_request& request, const
 
 // Writes them over what the mouse holds (`held`, read just before) and tells
 // `each` about every setting the profile names as it is done. A refusal does
-// not stop the others; a mouse that stops answering does, and the settings
-// after it are not reached.
+// not stop the others; a mouse that stops answering does, and so does a mouse
+// another program holds past the lock's wait: the settings after it are not reached.
 apply_report write_profile(const profile_request& request, const mouse_settings& wanted,
                            const mouse_settings& held, int model, bool force,
                            const std::function<void(const setting_report&)>& each = {});

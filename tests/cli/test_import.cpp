@@ -10,6 +10,7 @@
 #include "cli_fixture.h"
 #include "environment_variables.h"
 #include "profile_file.h"
+#include "zep_device_lock.h"
 
 namespace cli_test {
 namespace {
@@ -173,6 +174,56 @@ TEST_F(Import, LostAnswersOfWritesTheMouseTookAreNotAFailure) {
                                         "torvalectl: import: DPI levels: written"}));
     EXPECT_EQ(vm::settings(id).polling, 2);
     EXPECT_EQ(vm::settings(id).level_count, 6);
+}
+
+// Standard error that runs a hook whenever the program flushes it, as import
+// does after each setting: between two exchanges, with the lock let go.
+class hooked_error : public std::stringbuf {
+public:
+    explicit hooked_error(std::function<void(const std::string& so_far)> hook) : hook_(std::move(hook)) {}
+
+protected:
+    int sync() override {
+        hook_(str());
+        return 0;
+    }
+
+private:
+    std::function<void(const std::string&)> hook_;
+};
+
+// Another program takes the mouse once the polling rate is written and holds
+// it past the wait: the rest is not reached, and the account ends with the
+// busy mouse and what it kept from being written.
+TEST_F(Import, AMouseAnotherProgramTakesHalfWayEndsWithWhatWasNotReached) {
+    const vm::DeviceId id = plug(0x0022);
+    const std::string profile = four_changes();
+    const int previous_wait = zep_set_lock_wait(0);
+    zep_device_lock other(vm::path_of(id, 2));
+    hooked_error error_text([&other](const std::string& so_far) {
+        if (so_far.find("polling rate: written") != std::string::npos && other.try_hold() != zep_lock_try::taken)
+            ADD_FAILURE() << "the other program could not take the lock";
+    });
+    std::istringstream in(profile);
+    std::ostringstream out;
+    std::ostream err(&error_text);
+    cli_io io{in, out, err, [] { return false; }, [](int) {}, [] { return std::int64_t{0}; }};
+    vm::clear_log();
+    const int status = torvalectl_main({"import"}, io);
+    other.let_go();
+    zep_set_lock_wait(previous_wait);
+
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(lines_of(error_text.str()),
+              (std::vector<std::string>{"torvalectl: import: polling rate: written",
+                                        "torvalectl: import: lift-off distance: not reached",
+                                        "torvalectl: import: LED: not reached",
+                                        "torvalectl: import: DPI levels: not reached",
+                                        "torvalectl: import: the mouse is busy: another Torvale program is using "
+                                        "it; not written: lift-off distance, LED, DPI levels"}));
+    EXPECT_EQ(exchanges_made().writes, std::vector<int>{0x02});
+    EXPECT_EQ(vm::settings(id).polling, 2);
+    EXPECT_EQ(vm::settings(id).level_count, vm::factory_settings().level_count);
 }
 
 TEST_F(Import, ARefusalIsReportedAndTheOthersAreStillWritten) {

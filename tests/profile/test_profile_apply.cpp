@@ -1,8 +1,12 @@
 // Writing a profile onto the mouse: what is written, in what order, and the
 // account of every setting.
+#include <functional>
+
 #include "case_names.h"
 #include "core_fixture.h"
+#include "private_lock_folder.h"
 #include "profile_apply.h"
+#include "zep_device_lock.h"
 
 namespace core_test {
 namespace {
@@ -22,11 +26,15 @@ protected:
         const profile_request request = parse_profile(document_of(settings), zep, false);
         wanted = apply_profile(request, held);
         vm::clear_log();
-        return write_profile(request, wanted, held, zep, force,
-                             [this](const setting_report& setting) { told.push_back(setting); });
+        return write_profile(request, wanted, held, zep, force, [this](const setting_report& setting) {
+            told.push_back(setting);
+            if (after_each) after_each(setting);
+        });
     }
     mouse_settings wanted;
     std::vector<setting_report> told;
+    // Runs between two settings, when no exchange holds the lock.
+    std::function<void(const setting_report&)> after_each;
 };
 
 TEST_F(WriteProfile, OnlyWhatDiffersIsWrittenAndEverySettingIsTold) {
@@ -91,6 +99,50 @@ TEST_F(WriteProfile, ValuesTheMouseHoldsDifferentlyAreNamed) {
     EXPECT_FALSE(report.mouse_stopped());
 }
 
+// Another program takes the mouse once the polling rate is written, and holds
+// it past the wait: nothing more is sent, the rest is not reached, and the
+// account names the busy mouse rather than a silent one.
+TEST_F(WriteProfile, AMouseAnotherProgramTakesStopsTheWrites) {
+    test_support::use_private_lock_folder();
+    const vm::DeviceId id = connect();
+    const int previous_wait = zep_set_lock_wait(0);
+    zep_device_lock other(vm::path_of(id, 2));
+    after_each = [&other](const setting_report& setting) {
+        if (setting.record == mouse_record::polling) {
+            ASSERT_EQ(setting.outcome, setting_outcome::written);
+            ASSERT_EQ(other.try_hold(), zep_lock_try::taken);
+        }
+    };
+    const apply_report report = write(R"({"polling_hz": 500, "lift_off": "high", "dpi": {"level_count": 6}})");
+    other.let_go();
+    zep_set_lock_wait(previous_wait);
+
+    EXPECT_EQ(codes(), std::vector<int>{0x02}) << "neither a write nor a read after the lock was lost";
+    ASSERT_EQ(report.settings.size(), 3u);
+    EXPECT_EQ(report.settings[0].outcome, setting_outcome::written);
+    EXPECT_EQ(report.settings[1].outcome, setting_outcome::not_reached);
+    EXPECT_EQ(report.settings[2].outcome, setting_outcome::not_reached);
+    EXPECT_TRUE(report.busy);
+    EXPECT_TRUE(report.mouse_stopped());
+    EXPECT_FALSE(report.complete());
+    EXPECT_EQ(describe_shortfall(report),
+              "the mouse is busy: another Torvale program is using it; not written: lift-off distance, DPI levels");
+    EXPECT_EQ(vm::settings(id).polling, 2);
+    EXPECT_EQ(vm::settings(id).lift_off, vm::factory_settings().lift_off);
+    EXPECT_EQ(vm::settings(id).level_count, vm::factory_settings().level_count);
+}
+
+// A mouse that stops answering is no busy mouse, even if it was once.
+TEST_F(WriteProfile, AMouseThatStopsAnsweringIsNotBusy) {
+    const vm::DeviceId id = connect();
+    after_each = [id](const setting_report&) { vm::faults(id).fetches_fail = 1000; };
+    const apply_report report = write(R"({"polling_hz": 500, "lift_off": "high"})");
+    ASSERT_EQ(report.settings.size(), 2u);
+    EXPECT_EQ(report.settings[1].outcome, setting_outcome::not_verified);
+    EXPECT_FALSE(report.busy);
+    EXPECT_EQ(describe_shortfall(report), "the mouse stopped answering; not written: lift-off distance; not verified");
+}
+
 TEST(RecordsToWrite, DifferingNamedRecordsOrAllNamedWithForce) {
     const profile_request request = parse_profile(document_of(R"({"polling_hz": 500, "lift_off": "low",
         "dpi": {"current_level": 1}})"),
@@ -146,6 +198,7 @@ struct account_case {
     bool complete;
     bool stopped;
     std::string shortfall;
+    bool busy = false;  // another program held the mouse
 };
 
 class Account : public testing::TestWithParam<account_case> {};
@@ -155,6 +208,7 @@ TEST_P(Account, SaysWhatBecameOfTheProfile) {
     apply_report report;
     const std::array<mouse_record, 3> records{mouse_record::polling, mouse_record::debounce, mouse_record::led};
     for (std::size_t i = 0; i < c.outcomes.size(); ++i) report.settings.push_back({records[i], c.outcomes[i], {}});
+    report.busy = c.busy;
     EXPECT_EQ(report.nothing_to_change(), c.nothing_to_change);
     EXPECT_EQ(report.complete(), c.complete);
     EXPECT_EQ(report.mouse_stopped(), c.stopped);
@@ -174,7 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
         account_case{"Stopped", {o::written, o::not_verified, o::not_reached}, false, false, true,
                      "the mouse stopped answering; not written: debounce time, LED; not verified"},
         account_case{"RefusedThenStopped", {o::refused, o::not_verified, o::unchanged}, false, false, true,
-                     "the mouse stopped answering; not written: polling rate, debounce time; not verified"}),
+                     "the mouse stopped answering; not written: polling rate, debounce time; not verified"},
+        account_case{"Busy", {o::written, o::not_reached, o::not_reached}, false, false, true,
+                     "the mouse is busy: another Torvale program is using it; not written: debounce time, LED", true},
+        account_case{"BusyAfterAWriteItCouldNotCheck", {o::written, o::not_verified, o::not_reached}, false, false,
+                     true,
+                     "the mouse is busy: another Torvale program is using it; not written: debounce time, LED; "
+                     "not verified",
+                     true}),
     case_names::ByName{});
 
 }  // namespace
