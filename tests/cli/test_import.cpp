@@ -200,9 +200,11 @@ TEST_F(Import, AMouseAnotherProgramTakesHalfWayEndsWithWhatWasNotReached) {
     const std::string profile = four_changes();
     const int previous_wait = zep_set_lock_wait(0);
     zep_device_lock other(vm::path_of(id, 2));
-    hooked_error error_text([&other](const std::string& so_far) {
-        if (so_far.find("polling rate: written") != std::string::npos && other.try_hold() != zep_lock_try::taken)
-            ADD_FAILURE() << "the other program could not take the lock";
+    bool taken = false;
+    hooked_error error_text([&other, &taken](const std::string& so_far) {
+        if (taken || so_far.find("polling rate: written") == std::string::npos) return;
+        taken = other.try_hold() == zep_lock_try::taken;
+        if (!taken) ADD_FAILURE() << "the other program could not take the lock";
     });
     std::istringstream in(profile);
     std::ostringstream out;
