@@ -548,11 +548,4 @@
         <translation>Profile (*.json)</translation>
     </message>
 </context>
-<context>
-    <name>program</name>
-    <message>
-        <source>There is no tray: the window is shown.</source>
-        <translation>Kein Infobereich vorhanden: das Fenster wird angezeigt.</translation>
-    </message>
-</context>
 </TS>

@@ -548,11 +548,4 @@
         <translation>配置文件 (*.json)</translation>
     </message>
 </context>
-<context>
-    <name>program</name>
-    <message>
-        <source>There is no tray: the window is shown.</source>
-        <translation>没有系统托盘：显示窗口。</translation>
-    </message>
-</context>
 </TS>

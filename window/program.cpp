@@ -30,8 +30,7 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
 
     const bool tray_available = TrayCompanion::available();
     if (hidden && !tray_available)
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QApplication::translate("program", "There is no tray: the window is shown.")));
+        std::fputs("There is no tray: the window is shown.\n", stderr);  // English, as every stderr line
     // Hidden in the tray, the program waits there for a mouse; otherwise
     // the window says there is none, and the program ends.
     const bool waits_in_tray = hidden && tray_available;

@@ -175,10 +175,12 @@ ends "$first" 0 30
 
 # ---- No mouse and no tray: --hidden says so, then "No Device Found!" as always.
 start_host --no-tray
-MICE="" start lonely --hidden
+# In a German session: the window speaks German, standard error stays English.
+MICE="" LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 start lonely --hidden
 lonely=$started
 wait_for '[ -n "$(visible_windows "$lonely")" ]' 30 || fail "without a mouse or a tray nothing was shown"
-grep -q "There is no tray" "$work/lonely.err" || fail "--hidden without a tray says nothing about it"
+grep -qx "There is no tray: the window is shown." "$work/lonely.err" ||
+    fail "--hidden without a tray does not say so in English: $(cat "$work/lonely.err")"
 box=$(visible_windows "$lonely" | head -n 1)
 [ "$(visible_windows "$lonely" | wc -l)" -eq 1 ] || fail "more than the box was shown"
 xdotool windowfocus --sync "$box"
