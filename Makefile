@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-sanitize test-windows package fuzz bench clean
+.PHONY: all deps build run test test-sanitize test-tsan test-windows package fuzz bench clean
 
 all: build
 
@@ -29,6 +29,13 @@ test-sanitize: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize
+
+# ThreadSanitizer over the window's start-up (the mouse is read on a thread
+# of its own meanwhile) and its following the mouse.
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 
 # The Debian package of an optimised build, in build/release.
 package: deps
