@@ -10,6 +10,7 @@
 #include "cli_fixture.h"
 #include "environment_variables.h"
 #include "profile_file.h"
+#include "removable_folder.h"
 #include "zep_device_lock.h"
 
 namespace cli_test {
@@ -260,7 +261,7 @@ protected:
     void SetUp() override {
         Import::SetUp();
         folder = fs::path(testing::TempDir()) / ("import-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
+        test_support::remove_folder(folder);
         fs::create_directories(folder / "torvale" / "profiles");
         const char* data_home = std::getenv(data_home_variable);
         previous_data_home = data_home != nullptr ? std::optional<std::string>(data_home) : std::nullopt;
@@ -272,8 +273,7 @@ protected:
         } else {
             test_support::remove_environment_variable(data_home_variable);
         }
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        test_support::remove_folder(folder);
         Import::TearDown();
     }
     fs::path saved(const std::string& name, const std::string& text) {

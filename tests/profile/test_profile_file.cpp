@@ -13,6 +13,7 @@
 #include "environment_variables.h"
 #include "profile_file.h"
 #include "profile_format.h"
+#include "removable_folder.h"
 
 namespace {
 
@@ -27,14 +28,10 @@ protected:
         for (char& c : name)
             if (c == '/') c = '_';
         folder = fs::path(testing::TempDir()) / name;
-        fs::remove_all(folder);
+        test_support::remove_folder(folder);
         fs::create_directories(folder);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(folder, ignored);
-    }
+    void TearDown() override { test_support::remove_folder(folder); }
     fs::path write(const std::string& name, const std::string& text) {
         const fs::path path = folder / name;
         std::ofstream(path, std::ios::binary) << text;
