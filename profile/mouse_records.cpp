@@ -1,5 +1,8 @@
 #include "mouse_records.h"
 
+const zep_text mouse_busy_text =
+    zep_translatable("MouseBusy", "the mouse is busy: another Torvale program is using it");
+
 namespace {
 
 // What the window and torvalectl do with one record, whatever its type.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zep.h"
+#include "zep_texts.h"
 
 struct mouse_settings {
     std::int32_t polling = 0;
@@ -52,8 +53,9 @@ bool read_record(mouse_record record, mouse_settings& settings);
 bool write_record(mouse_record record, mouse_settings& settings);
 
 // What a failure says when another program held the mouse past the lock's
-// wait, so that the exchange was never made.
-inline constexpr std::string_view mouse_busy_text = "the mouse is busy: another Torvale program is using it";
+// wait, so that the exchange was never made: torvalectl prints it, the window
+// shows it translated in its status strip and its dialogs.
+extern const zep_text mouse_busy_text;
 
 // Reads every record in the load order, going on past a read that fails,
 // whose record keeps its previous value. Returns the records that failed, in

@@ -52,6 +52,12 @@ bool apply_report::nothing_to_change() const {
     return std::ranges::all_of(settings, [](const setting_report& s) { return s.outcome == setting_outcome::unchanged; });
 }
 
+bool apply_report::nothing_sent() const {
+    return std::ranges::all_of(settings, [](const setting_report& s) {
+        return outcome_is(s, {setting_outcome::unchanged, setting_outcome::not_reached});
+    });
+}
+
 bool apply_report::complete() const {
     return std::ranges::all_of(settings, [](const setting_report& s) {
         return outcome_is(s, {setting_outcome::unchanged, setting_outcome::written});
@@ -122,7 +128,7 @@ std::string describe_shortfall(const apply_report& report) {
     if (report.busy) {
         const bool unknown = std::ranges::any_of(
             report.settings, [](const setting_report& s) { return s.outcome == setting_outcome::not_verified; });
-        return std::string(mouse_busy_text) + "; not written: " + joined(not_written, ", ") +
+        return std::string(mouse_busy_text.english) + "; not written: " + joined(not_written, ", ") +
                (unknown ? "; not verified" : "");
     }
     if (report.mouse_stopped())

@@ -33,6 +33,8 @@ struct apply_report {
 
     // Nothing differed, so nothing was written.
     bool nothing_to_change() const;
+    // Nothing was sent to the mouse: every setting already held or not reached.
+    bool nothing_sent() const;
     // Every setting written or already held.
     bool complete() const;
     // The mouse stopped answering part of the way.

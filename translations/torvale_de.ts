@@ -216,10 +216,6 @@
         <translation>Das Zurücksetzen ist fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>the mouse is busy: another Torvale program is using it</source>
-        <translation>Die Maus ist belegt: ein anderes Torvale-Programm verwendet sie</translation>
-    </message>
-    <message>
         <source>Profile</source>
         <translation>Profil</translation>
     </message>
@@ -330,6 +326,14 @@
     <message>
         <source>Profile loaded.</source>
         <translation>Profil geladen.</translation>
+    </message>
+    <message>
+        <source>%1; nothing was written.</source>
+        <translation>%1; nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1; no profile was saved.</source>
+        <translation>%1; kein Profil wurde gespeichert.</translation>
     </message>
 </context>
 <context>
@@ -449,6 +453,13 @@
     <message>
         <source>Polling Rate</source>
         <translation>Abfragerate</translation>
+    </message>
+</context>
+<context>
+    <name>MouseBusy</name>
+    <message>
+        <source>the mouse is busy: another Torvale program is using it</source>
+        <translation>Die Maus ist belegt: ein anderes Torvale-Programm verwendet sie</translation>
     </message>
 </context>
 <context>

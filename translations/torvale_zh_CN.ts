@@ -216,10 +216,6 @@
         <translation>恢复出厂设置失败</translation>
     </message>
     <message>
-        <source>the mouse is busy: another Torvale program is using it</source>
-        <translation>鼠标正忙：另一个 Torvale 程序正在使用它</translation>
-    </message>
-    <message>
         <source>Profile</source>
         <translation>配置</translation>
     </message>
@@ -330,6 +326,14 @@
     <message>
         <source>Profile loaded.</source>
         <translation>配置已加载。</translation>
+    </message>
+    <message>
+        <source>%1; nothing was written.</source>
+        <translation>%1；未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1; no profile was saved.</source>
+        <translation>%1；未保存配置。</translation>
     </message>
 </context>
 <context>
@@ -449,6 +453,13 @@
     <message>
         <source>Polling Rate</source>
         <translation>回报率</translation>
+    </message>
+</context>
+<context>
+    <name>MouseBusy</name>
+    <message>
+        <source>the mouse is busy: another Torvale program is using it</source>
+        <translation>鼠标正忙：另一个 Torvale 程序正在使用它</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,8 @@
 #include <QPushButton>
 
 #include "form_zep.h"
+#include "mouse_records.h"
+#include "translated_text.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ QString status_text(FormZEP::MouseState state) {
         case FormZEP::MouseState::asleep:
             return FormZEP::tr("Mouse asleep or off");
         case FormZEP::MouseState::busy:
-            return FormZEP::tr("the mouse is busy: another Torvale program is using it");
+            return translated(mouse_busy_text);
     }
     return status_idle;
 }

@@ -14,6 +14,7 @@
 #include "profile_file.h"
 #include "profile_format.h"
 #include "snapshot.h"
+#include "translated_text.h"
 #include "zep_models.h"
 
 namespace {
@@ -79,6 +80,17 @@ QString setting_line(const setting_report& setting) {
     return FormZEP::tr("%1: not reached").arg(name);
 }
 
+// The status strip's busy text, begun as a sentence for a dialog.
+QString busy_sentence() {
+    QString text = translated(mouse_busy_text);
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text;
+}
+
+QString busy_nothing_written() {
+    return FormZEP::tr("%1; nothing was written.").arg(busy_sentence());
+}
+
 FormZEP::ProfileLoad refused_whole(const QString& reason) {
     return {FormZEP::tr("This profile cannot be loaded; nothing was written."), reason};
 }
@@ -135,7 +147,12 @@ void FormZEP::save_profile() {
     // The file holds the mouse as it is now, not as it was last shown.
     mouse_settings held = snapshot_settings();
     if (!read_mouse(held).empty()) {
-        if (!mouse_lost()) seams.show_message(this, tr("The mouse did not answer; no profile was saved."));
+        // Asked before mouse_lost(), whose own look at the mouse may clear it.
+        const bool busy = zep_mouse_busy();
+        if (!mouse_lost())
+            seams.show_message(this, tr("The mouse did not answer; no profile was saved."));
+        else if (busy)
+            seams.show_message(this, tr("%1; no profile was saved.").arg(busy_sentence()));
         return;
     }
     take_into_snapshot(held);
@@ -185,7 +202,10 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
     // Compared with what the mouse holds now, not with what was last shown.
     mouse_settings held = snapshot_settings();
     if (!read_mouse(held).empty()) {
+        // Asked before mouse_lost(), whose own look at the mouse may clear it.
+        const bool busy = zep_mouse_busy();
         const bool lost = mouse_lost();
+        if (busy) return ProfileLoad{busy_nothing_written(), {}};
         return ProfileLoad{lost ? tr("The mouse is gone; nothing was written.")
                                 : tr("The mouse did not answer; nothing was written."),
                            {}};
@@ -204,10 +224,16 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
     for (const setting_report& setting : report.settings) lines << setting_line(setting);
     for (const std::string& reason : profile.left_out) lines << tr("Not for this model: %1").arg(text_of(reason));
     QString headline = tr("The profile was loaded only in part.");
-    if (report.nothing_to_change() && profile.left_out.empty())
+    if (report.busy && report.nothing_sent()) {
+        headline = busy_nothing_written();
+    } else if (report.busy) {
+        // Why the rest was not reached comes first.
+        lines.prepend(busy_sentence());
+    } else if (report.nothing_to_change() && profile.left_out.empty()) {
         headline = tr("The mouse already holds this profile; nothing was written.");
-    else if (report.complete() && profile.left_out.empty())
+    } else if (report.complete() && profile.left_out.empty()) {
         headline = tr("Profile loaded.");
+    }
 
     take_into_snapshot(report.held);
     if (!report.mouse_stopped() || !mouse_lost()) update_ui();

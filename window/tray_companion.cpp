@@ -11,9 +11,11 @@
 
 #include "autostart.h"
 #include "form_zep.h"
+#include "mouse_records.h"
 #include "preferences.h"
 #include "profile_file.h"
 #include "snapshot.h"
+#include "translated_text.h"
 #include "zep_models.h"
 
 namespace {
@@ -123,7 +125,7 @@ QString TrayCompanion::state_text() const {
         case FormZEP::MouseState::resetting:
             return tr("%1: resetting").arg(mouse_name());
         case FormZEP::MouseState::busy:
-            return FormZEP::tr("the mouse is busy: another Torvale program is using it");
+            return translated(mouse_busy_text);
         case FormZEP::MouseState::present:
             break;
     }

@@ -2,20 +2,42 @@
 // middle of an exchange): the window still appears, says so in its status
 // strip, writes nothing, and loads the mouse from the event loop once the
 // lock is free. Its own thread waits for the lock no longer than one exchange.
+// The Profile menu says so too, with nothing written.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
+#include "firmware.h"
 #include "window_fixture.h"
 #include "zep_device_lock.h"
 
 namespace {
 
 const QString busy_text = QStringLiteral("the mouse is busy: another Torvale program is using it");
+
+// The requests that wrote to the mouse (reads carry the read flag).
+int writes() {
+    int count = 0;
+    for (const virtual_mouse::Report& request : virtual_mouse::sent())
+        if ((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) == 0) ++count;
+    return count;
+}
+
+// A profile that changes the lift-off distance and then angle snapping.
+QString two_change_profile(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("two.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(R"({"format": "torvale-profile", "version": 1, "model": "ZEP",
+                   "settings": {"lift_off": "high", "angle_snapping": true}})");
+    return path;
+}
 
 }  // namespace
 
@@ -30,6 +52,10 @@ private slots:
     void held_before_the_window_starts();
     void held_when_a_change_is_written();
     void unplugged_while_busy();
+    void a_profile_is_not_loaded_onto_a_held_mouse();
+    void a_profile_is_not_saved_from_a_held_mouse();
+    void a_profile_load_stopped_by_the_lock_says_so_data();
+    void a_profile_load_stopped_by_the_lock_says_so();
 
 private:
     // The lock as another program has it open.
@@ -126,6 +152,91 @@ void BusyMouseTest::unplugged_while_busy() {
     virtual_mouse::unplug(mouse);
     QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
     QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse disconnected"));
+}
+
+void BusyMouseTest::a_profile_is_not_loaded_onto_a_held_mouse() {
+    open_window(0x6108);
+    const QTemporaryDir folder;
+    const QString path = two_change_profile(folder);
+    QVERIFY(!path.isEmpty());
+    const virtual_mouse::Settings before = virtual_mouse::settings(mouse);
+    hold_the_lock();
+
+    const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
+    QVERIFY(loaded.has_value());
+    QCOMPARE(loaded->headline,
+             QStringLiteral("The mouse is busy: another Torvale program is using it; nothing was written."));
+    QCOMPARE(loaded->details, QString());
+    expect_busy();
+    QVERIFY(virtual_mouse::sent().empty());
+    QCOMPARE(virtual_mouse::settings(mouse), before);
+}
+
+void BusyMouseTest::a_profile_is_not_saved_from_a_held_mouse() {
+    open_window(0x6108);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("held.json"));
+    hold_the_lock();
+
+    script.files_to_save << path;
+    window->save_profile();
+    QCOMPARE(script.messages,
+             QStringList{QStringLiteral("The mouse is busy: another Torvale program is using it; no profile was saved.")});
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::busy);
+    QCOMPARE(window->zep_status_label_1->text(), busy_text);
+    QVERIFY(virtual_mouse::sent().empty());
+}
+
+void BusyMouseTest::a_profile_load_stopped_by_the_lock_says_so_data() {
+    QTest::addColumn<int>("taken_after");  // the request whose answer lets the other program in
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("details");
+    QTest::addColumn<int>("written");
+    namespace code = virtual_mouse::firmware::code;
+
+    // The LED is read last: the mouse was read whole, then taken before the first write.
+    QTest::newRow("before the first write")
+        << (code::led | ZEP_READ_FLAG)
+        << QStringLiteral("The mouse is busy: another Torvale program is using it; nothing was written.")
+        << QStringLiteral("Lift-off distance: not reached\nAngle snapping: not reached") << 0;
+    QTest::newRow("after the first write")
+        << int{code::lift_off} << QStringLiteral("The profile was loaded only in part.")
+        << QStringLiteral("The mouse is busy: another Torvale program is using it\nLift-off distance: written\n"
+                          "Angle snapping: not reached")
+        << 1;
+}
+
+// Another program takes the lock the moment one of the window's exchanges
+// lets go of it, between the reads and the writes or between two writes.
+void BusyMouseTest::a_profile_load_stopped_by_the_lock_says_so() {
+    QFETCH(int, taken_after);
+    QFETCH(QString, headline);
+    QFETCH(QString, details);
+    QFETCH(int, written);
+    open_window(0x6108);
+    const QTemporaryDir folder;
+    const QString path = two_change_profile(folder);
+    QVERIFY(!path.isEmpty());
+    other_program.emplace(virtual_mouse::path_of(mouse, 2));
+    bool taken = false;
+    virtual_mouse::faults(mouse).tamper = [&](std::uint8_t, virtual_mouse::Report&) {
+        if (taken || virtual_mouse::sent().back()[ZEP_OFFSET_CODE] != taken_after) return;
+        // The window's exchange ends here: its lock goes, the other program's comes.
+        zep_exchange_lock().let_go();
+        taken = other_program->try_hold() == zep_lock_try::taken;
+    };
+    virtual_mouse::clear_log();
+
+    const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
+    QVERIFY(taken);
+    QVERIFY(loaded.has_value());
+    QCOMPARE(loaded->headline, headline);
+    QCOMPARE(loaded->details, details);
+    QCOMPARE(writes(), written);
+    QCOMPARE(virtual_mouse::settings(mouse).lift_off, written > 0 ? 2 : 1);
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 0);
+    expect_busy();
 }
 
 QTEST_MAIN(BusyMouseTest)
