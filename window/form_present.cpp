@@ -113,6 +113,17 @@ void FormZEP::present_model(std::int32_t model) {
 void FormZEP::present_model_only(std::int32_t model) {
     present_model(model);
     zep_polling_rate_trackBar->setMinimum(zep_model(model).polling_slider_min);
+    present_no_settings();
+}
+
+void FormZEP::present_no_mouse() {
+    mousename->setText(QString());
+    for (PictureBox* picture : {pictureBox1, pictureBox2, pictureBox3}) picture->hide();
+    zep_dpi_max_label->setText(QString());
+    present_no_settings();
+}
+
+void FormZEP::present_no_settings() {
     // Blanks, not choices: no handler runs and no slider flag is set.
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     for (QObject* control : std::initializer_list<QObject*>{

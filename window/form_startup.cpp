@@ -89,6 +89,7 @@ FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, 
             struct_zep_discovery_failure failure;
             explain_no_device(failure);
             watch_devices();
+            present_no_mouse();
             show_state(MouseState::disconnected);
             return;
         }

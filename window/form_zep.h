@@ -271,6 +271,9 @@ private:
     // The same with every setting blank: for a mouse whose settings were
     // never read, so that nothing is shown that it did not send.
     void present_model_only(std::int32_t model);
+    // No model and no settings: waiting for a mouse that was never found.
+    void present_no_mouse();
+    void present_no_settings();
 
     // Hears of devices coming and going from here on.
     void watch_devices();

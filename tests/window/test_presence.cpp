@@ -53,6 +53,32 @@ bool only_reads(const std::vector<Report>& requests) {
                        [](const Report& request) { return (request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) != 0; });
 }
 
+// No level value, battery, rate, letter, choice in any pair or function is
+// shown, and nothing can be changed.
+void expect_no_setting_shown(const FormZEP& window) {
+    for (QPushButton* button : window.zep_dpi_btns) QCOMPARE(button->text(), QString());
+    for (QPushButton* button : window.zep_key_btns) QCOMPARE(button->text(), QString());
+    QCOMPARE(window.zep_dpi_level_combo->currentText(), QString());
+    QCOMPARE(window.zep_polling_rate_label->text(), QString());
+    QCOMPARE(window.zep_debounce_label->text(), QString());
+    for (const QAbstractButton* choice :
+         std::initializer_list<const QAbstractButton*>{window.zep_liftoff_low_radioButton,
+                                                       window.zep_liftoff_high_radioButton,
+                                                       window.zep_led_static_radioButton,
+                                                       window.zep_led_breath_radioButton, window.zep_angle_checkBox,
+                                                       window.zep_motion_checkBox, window.zep_led_state_checkBox}) {
+        QVERIFY2(!choice->isChecked(), qPrintable(choice->objectName()));
+    }
+    QCOMPARE(window.zep_angle_checkBox->text(), QString());
+    QCOMPARE(window.zep_led_state_checkBox->text(), QString());
+    QCOMPARE(window.zep_battery_progressBar->text(), QString());
+    QVERIFY(!window.zep_charging_label->isVisibleTo(&window));
+    for (QWidget* control : {static_cast<QWidget*>(window.groupBox1), static_cast<QWidget*>(window.groupBox2),
+                             static_cast<QWidget*>(window.groupBox3), static_cast<QWidget*>(window.zep_reset_button),
+                             static_cast<QWidget*>(window.profile_btn)})
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+}
+
 }  // namespace
 
 class PresenceTest : public QObject, private WindowUnderTest {
@@ -78,6 +104,7 @@ private slots:
     void asleep_at_start_shows_the_model_and_nothing_invented_data();
     void asleep_at_start_shows_the_model_and_nothing_invented();
     void asleep_at_start_wakes_on_refresh();
+    void waiting_for_a_mouse_shows_nothing_invented();
     void mouse_falls_asleep_behind_its_receiver();
     void receiver_unplugged_while_its_mouse_sleeps();
 
@@ -372,27 +399,8 @@ void PresenceTest::asleep_at_start_shows_the_model_and_nothing_invented() {
     // The model's own range; no value within it.
     const std::string_view highest = zep_model(model).dpi_max_label;
     QCOMPARE(window->zep_dpi_max_label->text(), QString::fromUtf8(highest.data(), static_cast<qsizetype>(highest.size())));
-    for (QPushButton* button : window->zep_dpi_btns) QCOMPARE(button->text(), QString());
-    for (QPushButton* button : window->zep_key_btns) QCOMPARE(button->text(), QString());
-    QCOMPARE(window->zep_dpi_level_combo->currentText(), QString());
-    QCOMPARE(window->zep_polling_rate_label->text(), QString());
-    QCOMPARE(window->zep_debounce_label->text(), QString());
-    for (const QAbstractButton* choice :
-         std::initializer_list<const QAbstractButton*>{window->zep_liftoff_low_radioButton,
-                                                       window->zep_liftoff_high_radioButton,
-                                                       window->zep_led_static_radioButton,
-                                                       window->zep_led_breath_radioButton, window->zep_angle_checkBox,
-                                                       window->zep_motion_checkBox, window->zep_led_state_checkBox}) {
-        QVERIFY2(!choice->isChecked(), qPrintable(choice->objectName()));
-    }
-    QCOMPARE(window->zep_angle_checkBox->text(), QString());
-    QCOMPARE(window->zep_led_state_checkBox->text(), QString());
-    QCOMPARE(window->zep_battery_progressBar->text(), QString());
-    QVERIFY(!window->zep_charging_label->isVisibleTo(window.get()));
-    for (QWidget* control : {static_cast<QWidget*>(window->groupBox1), static_cast<QWidget*>(window->groupBox2),
-                             static_cast<QWidget*>(window->groupBox3),
-                             static_cast<QWidget*>(window->zep_reset_button)})
-        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    expect_no_setting_shown(*window);
+    if (QTest::currentTestFailed()) return;
     QVERIFY(only_reads(attempted_requests()));
     QVERIFY(script.messages.isEmpty());
 }
@@ -422,6 +430,38 @@ void PresenceTest::asleep_at_start_wakes_on_refresh() {
     QCOMPARE(window->zep_battery_progressBar->text(), QStringLiteral("80%"));
     QCOMPARE(virtual_mouse::settings(id).lift_off, 2);
     QCOMPARE(virtual_mouse::settings(id).led_effect, 1);
+    QVERIFY(script.messages.isEmpty());
+}
+
+// Started to wait in the tray with no mouse in: the window, opened from the
+// tray, shows no model and no setting until a mouse comes.
+void PresenceTest::waiting_for_a_mouse_shows_nothing_invented() {
+    window = std::make_unique<FormZEP>(script.seams(), start_finding_mouse(), FormZEP::WithoutMouse::wait);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    QCOMPARE(window->mousename->text(), QString());
+    for (const PictureBox* box : window->findChildren<PictureBox*>())
+        QVERIFY2(!box->isVisibleTo(window.get()), qPrintable(box->objectName()));
+    QCOMPARE(window->zep_dpi_max_label->text(), QString());
+    expect_no_setting_shown(*window);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(script.messages.isEmpty());
+
+    Settings held = with_switches(2, 1, 0, 1, 1);
+    held.polling = 8;
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, 0x6203, held);
+    QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::present);
+    QCOMPARE(window->mousename->text(), QStringLiteral("VEL Strata Core"));
+    QVERIFY(window->pictureBox2->isVisibleTo(window.get()));
+    const std::string_view highest = zep_model(3).dpi_max_label;
+    QCOMPARE(window->zep_dpi_max_label->text(), QString::fromUtf8(highest.data(), static_cast<qsizetype>(highest.size())));
+    QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
+    QCOMPARE(window->zep_dpi_btn_1->text(), QStringLiteral("400"));
+    QVERIFY(window->zep_liftoff_high_radioButton->isChecked());
+    QVERIFY(window->zep_angle_checkBox->isChecked());
+    QVERIFY(window->groupBox3->isEnabled());
     QVERIFY(script.messages.isEmpty());
 }
 
