@@ -245,7 +245,7 @@ const std::vector<setting_command>& setting_commands() {
                  refuse("button", "the " + model_name(model) + " has buttons 1 to " +
                                       std::to_string(zep_model(model).buttons));
              s.keys.func[*slot] = word("button", v[1], zep_key_function_of_text, "a button function");
-             if (const auto broken = zep_button_rule_broken(s.keys)) refuse("button", *broken);
+             if (const auto broken = zep_button_rule_broken(s.keys)) refuse("button", zep_english({*broken}));
          },
          rows_of,
          [](std::size_t given, std::optional<int> model) {
@@ -362,6 +362,6 @@ void command_set(cli_io& io, const std::string& setting, const std::vector<std::
     // is read back.
     if (command.record == mouse_record::dpi) mouse.read(mouse_record::dpi, held);
 
-    const std::vector<std::string> differences = profile_differences(wanted, held, mouse.model());
-    if (!differences.empty()) mouse_failed(std::string(command.name) + ": " + differences.front());
+    const std::vector<zep_message> differences = profile_differences(wanted, held, mouse.model());
+    if (!differences.empty()) mouse_failed(std::string(command.name) + ": " + zep_english({differences.front()}));
 }

@@ -8,6 +8,11 @@ namespace {
 
 constexpr std::int32_t last_debounce_row = static_cast<std::int32_t>(ZEP_DEBOUNCE.size()) - 1;
 
+constexpr zep_text LEVEL_ABOVE_COUNT =
+    zep_translatable("Profile", "the current level %1 is above the level count %2");
+constexpr zep_text LEFT_KEY_KEPT =
+    zep_translatable("Profile", "At Least One Left Key: one button must keep \"Left Key\"");
+
 }  // namespace
 
 bool zep_keeps_left_key(const struct_zep_keymap& keys) {
@@ -32,14 +37,13 @@ bool zep_level_in_use(const struct_zep_dpi_color& dpi, std::int32_t level) {
     return level >= 1 && level <= dpi.level_count;
 }
 
-std::optional<std::string> zep_dpi_rule_broken(const struct_zep_dpi_color& dpi) {
+std::optional<zep_message> zep_dpi_rule_broken(const struct_zep_dpi_color& dpi) {
     if (dpi.cur_level > dpi.level_count)
-        return "the current level " + std::to_string(dpi.cur_level) + " is above the level count " +
-               std::to_string(dpi.level_count);
+        return zep_message{LEVEL_ABOVE_COUNT, {std::to_string(dpi.cur_level), std::to_string(dpi.level_count)}};
     return std::nullopt;
 }
 
-std::optional<std::string> zep_button_rule_broken(const struct_zep_keymap& keys) {
-    if (!zep_keeps_left_key(keys)) return std::string("At Least One Left Key: one button must keep \"Left Key\"");
+std::optional<zep_message> zep_button_rule_broken(const struct_zep_keymap& keys) {
+    if (!zep_keeps_left_key(keys)) return zep_message{LEFT_KEY_KEPT, {}};
     return std::nullopt;
 }

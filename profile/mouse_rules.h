@@ -6,6 +6,7 @@
 #include <string>
 
 #include "zep.h"
+#include "zep_texts.h"
 
 // ---- Buttons ------------------------------------------------------------------
 
@@ -34,5 +35,5 @@ bool zep_level_in_use(const struct_zep_dpi_color& dpi, std::int32_t level);
 // ---- Whole records ------------------------------------------------------------
 
 // Why the mouse must not be sent this record, or nothing when it may.
-std::optional<std::string> zep_dpi_rule_broken(const struct_zep_dpi_color& dpi);
-std::optional<std::string> zep_button_rule_broken(const struct_zep_keymap& keys);
+std::optional<zep_message> zep_dpi_rule_broken(const struct_zep_dpi_color& dpi);
+std::optional<zep_message> zep_button_rule_broken(const struct_zep_keymap& keys);

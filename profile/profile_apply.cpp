@@ -5,7 +5,7 @@
 namespace {
 
 // Each value of this record the mouse holds differently from what was wanted.
-std::vector<std::string> record_differences(mouse_record record, const mouse_settings& wanted,
+std::vector<zep_message> record_differences(mouse_record record, const mouse_settings& wanted,
                                             const mouse_settings& answered, int model) {
     mouse_settings held = wanted;
     copy_record(record, answered, held);
@@ -15,7 +15,7 @@ std::vector<std::string> record_differences(mouse_record record, const mouse_set
 // One record written and checked. `held` is what the mouse holds, and takes
 // what the mouse says it holds now.
 setting_outcome write_checked(mouse_record record, const mouse_settings& wanted, mouse_settings& held,
-                              int model, std::vector<std::string>& differences) {
+                              int model, std::vector<zep_message>& differences) {
     mouse_settings answered = held;
     copy_record(record, wanted, answered);
     if (write_record(record, answered)) {
@@ -109,9 +109,12 @@ std::string describe_setting(const setting_report& report) {
             return name + ": already held";
         case setting_outcome::written:
             return name + ": written";
-        case setting_outcome::refused:
+        case setting_outcome::refused: {
             if (report.differences.empty()) return name + ": refused by the mouse";
-            return name + ": refused by the mouse, which holds other values: " + joined(report.differences, "; ");
+            std::vector<std::string> differences;
+            for (const zep_message& difference : report.differences) differences.push_back(zep_english({difference}));
+            return name + ": refused by the mouse, which holds other values: " + joined(differences, "; ");
+        }
         case setting_outcome::not_verified:
             return name + ": not verified, the mouse stopped answering";
         case setting_outcome::not_reached:

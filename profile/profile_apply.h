@@ -23,7 +23,7 @@ struct setting_report {
     setting_outcome outcome;
     // For a refusal, each value the mouse holds differently, by its profile
     // key: "polling_hz: the mouse holds 500, not 1000".
-    std::vector<std::string> differences;
+    std::vector<zep_message> differences;
 };
 
 struct apply_report {

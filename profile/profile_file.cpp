@@ -16,15 +16,18 @@ namespace {
 // Read a chunk at a time so that the limit holds whatever the source.
 constexpr std::size_t chunk_size = 64 * 1024;
 
+// The file's name and the system's reason, in the system's words.
+constexpr zep_text CANNOT_READ = zep_translatable("Profile", "profile: %1: %2");
+constexpr zep_text TOO_LARGE = zep_translatable("Profile", "profile: %1: larger than %2 MiB, not a profile");
+
 [[noreturn]] void cannot_read(const std::string& name, int error) {
     std::string reason = std::make_error_code(static_cast<std::errc>(error)).message();
     if (!reason.empty()) reason.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(reason.front())));
-    throw profile_error("profile: " + name + ": " + reason);
+    throw profile_error({{CANNOT_READ, {name, reason}}});
 }
 
 [[noreturn]] void too_large(const std::string& name) {
-    throw profile_error("profile: " + name + ": larger than " + std::to_string(PROFILE_SIZE_LIMIT / 1024 / 1024) +
-                        " MiB, not a profile");
+    throw profile_error({{TOO_LARGE, {name, std::to_string(PROFILE_SIZE_LIMIT / 1024 / 1024)}}});
 }
 
 struct file_closer {

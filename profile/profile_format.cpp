@@ -13,6 +13,49 @@ namespace {
 using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
 
+// ---- What a refusal says ------------------------------------------------------------
+
+// "profile: KEY:" and then what is wrong there. The key stays as the file has it.
+constexpr zep_text AT = zep_translatable("Profile", "profile: %1:");
+constexpr zep_text PROFILE = zep_translatable("Profile", "profile:");
+constexpr zep_text THE_DOCUMENT = zep_translatable("Profile", "the document");
+constexpr zep_text NOT_JSON = zep_translatable("Profile", "profile: not valid JSON: %1");
+
+// What a value is when it is not what its key takes.
+constexpr zep_text A_FRACTION = zep_translatable("Profile", "a fraction");
+constexpr zep_text AN_OBJECT = zep_translatable("Profile", "an object");
+constexpr zep_text A_LIST = zep_translatable("Profile", "a list");
+constexpr zep_text A_NULL = zep_translatable("Profile", "a null");
+constexpr zep_text A_BOOLEAN = zep_translatable("Profile", "a boolean");
+constexpr zep_text A_STRING = zep_translatable("Profile", "a string");
+constexpr zep_text A_NUMBER = zep_translatable("Profile", "a number");
+
+constexpr zep_text MUST_BE_OBJECT = zep_translatable("Profile", "must be an object, not %1");
+constexpr zep_text MUST_BE_LIST = zep_translatable("Profile", "must be a list, not %1");
+constexpr zep_text MUST_BE_WHOLE = zep_translatable("Profile", "must be a whole number, not %1");
+constexpr zep_text MUST_BE_FLAG = zep_translatable("Profile", "must be true or false, not %1");
+constexpr zep_text MUST_BE_STRING = zep_translatable("Profile", "must be a string, not %1");
+constexpr zep_text MUST_BE = zep_translatable("Profile", "must be %1");
+constexpr zep_text UNKNOWN_KEY = zep_translatable("Profile", "unknown key");
+constexpr zep_text MISSING = zep_translatable("Profile", "missing");
+constexpr zep_text OUTSIDE = zep_translatable("Profile", "%1 is outside %2 to %3");
+constexpr zep_text OUTSIDE_FOR_MODEL = zep_translatable("Profile", "%1 is outside %2 to %3 for the %4");
+constexpr zep_text NOT_A_RATE = zep_translatable("Profile", "\"%1\" is not a rate in Hz or \"Unknown (N)\"");
+constexpr zep_text RATE_NOT_OFFERED = zep_translatable("Profile", "%1 Hz is not a rate the %2 offers (%3)");
+constexpr zep_text NOT_A_DEBOUNCE_LETTER = zep_translatable("Profile", "\"%1\" is not a debounce letter A to E");
+constexpr zep_text NO_SUCH_DEBOUNCE_ROW = zep_translatable("Profile", "the mouse has debounce rows A to E only");
+constexpr zep_text NOT_A_LIFT_OFF = zep_translatable("Profile", "\"%1\" is not \"low\" or \"high\"");
+constexpr zep_text NOT_AN_LED_EFFECT = zep_translatable("Profile", "\"%1\" is not \"static\" or \"breath\"");
+constexpr zep_text NOT_A_COLOUR = zep_translatable("Profile", "\"%1\" is not a colour #RRGGBB");
+constexpr zep_text NOT_A_FUNCTION = zep_translatable("Profile", "\"%1\" is not a button function");
+constexpr zep_text LEVEL_COUNT = zep_translatable("Profile", "has %1 levels, not %2");
+constexpr zep_text BUTTON_COUNT = zep_translatable("Profile", "has %1 buttons, not %2");
+constexpr zep_text FOR_ANOTHER_MODEL = zep_translatable(
+    "Profile", "the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)");
+
+// A value the mouse holds differently from what was wanted.
+constexpr zep_text HOLDS_OTHER = zep_translatable("Profile", "%1: the mouse holds %2, not %3");
+
 // ---- Writing ---------------------------------------------------------------------
 
 ordered_json polling_json(std::int32_t value, int model) {
@@ -31,23 +74,40 @@ std::string at(const std::string& path, std::size_t index) {
     return path + "[" + std::to_string(index) + "]";
 }
 
-[[noreturn]] void refuse(const std::string& path, const std::string& problem) {
-    throw profile_error("profile: " + path + ": " + problem);
+[[noreturn]] void refuse(const std::string& path, const zep_text& problem, std::vector<std::string> arguments = {}) {
+    throw profile_error({{AT, {path}}, {problem, std::move(arguments)}});
 }
 
 std::string type_name(const json& value) {
-    if (value.is_number_float()) return "a fraction";
-    if (value.is_object()) return "an object";
-    if (value.is_array()) return "a list";
+    switch (value.type()) {
+        case json::value_t::number_float:
+            return A_FRACTION.english;
+        case json::value_t::object:
+            return AN_OBJECT.english;
+        case json::value_t::array:
+            return A_LIST.english;
+        case json::value_t::null:
+            return A_NULL.english;
+        case json::value_t::boolean:
+            return A_BOOLEAN.english;
+        case json::value_t::string:
+            return A_STRING.english;
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return A_NUMBER.english;
+        case json::value_t::binary:
+        case json::value_t::discarded:
+            break;
+    }
+    // Not what a parsed document holds.
     return std::string("a ") + value.type_name();
 }
 
 const json& object_with(const json& value, const std::string& path, std::initializer_list<const char*> keys) {
-    if (!value.is_object())
-        refuse(path.empty() ? "the document" : path, "must be an object, not " + type_name(value));
+    if (!value.is_object()) refuse(path.empty() ? THE_DOCUMENT.english : path, MUST_BE_OBJECT, {type_name(value)});
     const std::set<std::string> known(keys.begin(), keys.end());
     for (const auto& [key, member] : value.items())
-        if (!known.contains(key)) refuse(at(path, key), "unknown key");
+        if (!known.contains(key)) refuse(at(path, key), UNKNOWN_KEY);
     return value;
 }
 
@@ -57,7 +117,7 @@ const json* member(const json& object, const char* key) {
 }
 
 std::int64_t whole(const json& value, const std::string& path) {
-    if (!value.is_number_integer()) refuse(path, "must be a whole number, not " + type_name(value));
+    if (!value.is_number_integer()) refuse(path, MUST_BE_WHOLE, {type_name(value)});
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         return number > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(number);
@@ -65,30 +125,35 @@ std::int64_t whole(const json& value, const std::string& path) {
     return value.get<std::int64_t>();
 }
 
-std::int32_t whole_within(const json& value, const std::string& path, std::int64_t lowest,
-                          std::int64_t highest, const std::string& range) {
+// A whole number from lowest to highest; a range that depends on the model names it.
+std::int32_t whole_within(const json& value, const std::string& path, std::int64_t lowest, std::int64_t highest,
+                          const std::optional<std::string>& model_name = std::nullopt) {
     const std::int64_t number = whole(value, path);
-    if (number < lowest || number > highest) refuse(path, std::to_string(number) + " is outside " + range);
-    return static_cast<std::int32_t>(number);
+    if (number >= lowest && number <= highest) return static_cast<std::int32_t>(number);
+    std::vector<std::string> arguments{std::to_string(number), std::to_string(lowest), std::to_string(highest)};
+    if (!model_name) refuse(path, OUTSIDE, std::move(arguments));
+    arguments.push_back(*model_name);
+    refuse(path, OUTSIDE_FOR_MODEL, std::move(arguments));
 }
 
 bool flag(const json& value, const std::string& path) {
-    if (!value.is_boolean()) refuse(path, "must be true or false, not " + type_name(value));
+    if (!value.is_boolean()) refuse(path, MUST_BE_FLAG, {type_name(value)});
     return value.get<bool>();
 }
 
 std::string text(const json& value, const std::string& path) {
-    if (!value.is_string()) refuse(path, "must be a string, not " + type_name(value));
+    if (!value.is_string()) refuse(path, MUST_BE_STRING, {type_name(value)});
     return value.get<std::string>();
 }
 
-// A named choice, or "Unknown (N)" for a value no name stands for.
+// A named choice, or "Unknown (N)" for a value no name stands for; `refusal`
+// says what else the word should have been.
 template <typename Named>
-std::int32_t choice(const json& value, const std::string& path, Named named, const std::string& choices) {
+std::int32_t choice(const json& value, const std::string& path, Named named, const zep_text& refusal) {
     const std::string word = text(value, path);
     if (const auto chosen = named(word)) return *chosen;
     if (const auto raw = unknown_value(word)) return *raw;
-    refuse(path, "\"" + word + "\" is not " + choices);
+    refuse(path, refusal, {word});
 }
 
 std::int32_t polling_of(const json& value, const std::string& path, int model) {
@@ -96,20 +161,19 @@ std::int32_t polling_of(const json& value, const std::string& path, int model) {
     if (value.is_string()) {
         const std::string word = value.get<std::string>();
         if (const auto raw = unknown_value(word)) return *raw;
-        refuse(path, "\"" + word + "\" is not a rate in Hz or \"Unknown (N)\"");
+        refuse(path, NOT_A_RATE, {word});
     }
     const std::int64_t hz = whole(value, path);
     const auto polling =
         hz >= 0 && hz <= INT32_MAX ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
     if (!polling)
-        refuse(path, std::to_string(hz) + " Hz is not a rate the " + name + " offers (" +
-                         offered_rates(model) + ")");
+        refuse(path, RATE_NOT_OFFERED, {std::to_string(hz), name, offered_rates(model)});
     return *polling;
 }
 
 std::int32_t debounce_of(const json& value, const std::string& path) {
-    const std::int32_t row = choice(value, path, zep_debounce_of_letter, "a debounce letter A to E");
-    if (!zep_debounce_letter(row)) refuse(path, "the mouse has debounce rows A to E only");
+    const std::int32_t row = choice(value, path, zep_debounce_of_letter, NOT_A_DEBOUNCE_LETTER);
+    if (!zep_debounce_letter(row)) refuse(path, NO_SUCH_DEBOUNCE_ROW);
     return row;
 }
 
@@ -118,49 +182,44 @@ void read_led(const json& led, const std::string& path, profile_request& request
     if (const json* on = member(led, "on")) request.led_state = flag(*on, at(path, "on")) ? 1 : 0;
     if (const json* effect = member(led, "effect"))
         request.led_effect =
-            choice(*effect, at(path, "effect"), led_effect_value, "\"static\" or \"breath\"");
+            choice(*effect, at(path, "effect"), led_effect_value, NOT_AN_LED_EFFECT);
 }
 
 void read_dpi(const json& dpi, const std::string& path, int model, profile_request& request) {
     object_with(dpi, path, {"level_count", "current_level", "levels"});
-    const std::string levels_range = "1 to " + std::to_string(ZEP_DPI_LEVELS);
     if (const json* count = member(dpi, "level_count"))
-        request.level_count = whole_within(*count, at(path, "level_count"), 1, ZEP_DPI_LEVELS, levels_range);
+        request.level_count = whole_within(*count, at(path, "level_count"), 1, ZEP_DPI_LEVELS);
     if (const json* current = member(dpi, "current_level"))
-        request.current_level =
-            whole_within(*current, at(path, "current_level"), 1, ZEP_DPI_LEVELS, levels_range);
+        request.current_level = whole_within(*current, at(path, "current_level"), 1, ZEP_DPI_LEVELS);
     const json* levels = member(dpi, "levels");
     if (levels == nullptr) return;
     const std::string levels_path = at(path, "levels");
-    if (!levels->is_array()) refuse(levels_path, "must be a list, not " + type_name(*levels));
+    if (!levels->is_array()) refuse(levels_path, MUST_BE_LIST, {type_name(*levels)});
     if (levels->size() != ZEP_DPI_LEVELS)
-        refuse(levels_path,
-               "has " + std::to_string(levels->size()) + " levels, not " + std::to_string(ZEP_DPI_LEVELS));
-    const std::string dpi_range = std::to_string(ZEP_DPI_MIN) + " to " + std::to_string(zep_dpi_max(model)) +
-                                  " for the " + std::string(zep_model(model).name);
+        refuse(levels_path, LEVEL_COUNT, {std::to_string(levels->size()), std::to_string(ZEP_DPI_LEVELS)});
+    const std::string model_name(zep_model(model).name);
     for (std::size_t i = 0; i < ZEP_DPI_LEVELS; ++i) {
         const std::string level_path = at(levels_path, i);
         const json& level = object_with((*levels)[i], level_path, {"dpi", "color"});
         if (const json* value = member(level, "dpi"))
             request.level_dpi[i] =
-                whole_within(*value, at(level_path, "dpi"), ZEP_DPI_MIN, zep_dpi_max(model), dpi_range);
+                whole_within(*value, at(level_path, "dpi"), ZEP_DPI_MIN, zep_dpi_max(model), model_name);
         if (const json* value = member(level, "color")) {
             const std::string colour = text(*value, at(level_path, "color"));
             const auto argb = colour.starts_with('#') ? zep_color_of_hex(colour) : std::nullopt;
-            if (!argb) refuse(at(level_path, "color"), "\"" + colour + "\" is not a colour #RRGGBB");
+            if (!argb) refuse(at(level_path, "color"), NOT_A_COLOUR, {colour});
             request.level_color[i] = *argb;
         }
     }
 }
 
 void read_buttons(const json& buttons, const std::string& path, profile_request& request) {
-    if (!buttons.is_array()) refuse(path, "must be a list, not " + type_name(buttons));
+    if (!buttons.is_array()) refuse(path, MUST_BE_LIST, {type_name(buttons)});
     if (buttons.size() != ZEP_KEY_SLOTS)
-        refuse(path,
-               "has " + std::to_string(buttons.size()) + " buttons, not " + std::to_string(ZEP_KEY_SLOTS));
+        refuse(path, BUTTON_COUNT, {std::to_string(buttons.size()), std::to_string(ZEP_KEY_SLOTS)});
     for (std::size_t button = 0; button < ZEP_KEY_SLOTS; ++button) {
         request.functions[ZEP_SLOT_OF_KEY_BUTTON[button]] =
-            choice(buttons[button], at(path, button), zep_key_function_of_text, "a button function");
+            choice(buttons[button], at(path, button), zep_key_function_of_text, NOT_A_FUNCTION);
     }
 }
 
@@ -174,7 +233,7 @@ void read_settings(const json& settings, int model, profile_request& request) {
     if (const json* value = member(settings, "debounce"))
         request.debounce = debounce_of(*value, at(path, "debounce"));
     if (const json* value = member(settings, "lift_off"))
-        request.lift_off = choice(*value, at(path, "lift_off"), lift_off_value, "\"low\" or \"high\"");
+        request.lift_off = choice(*value, at(path, "lift_off"), lift_off_value, NOT_A_LIFT_OFF);
     if (const json* value = member(settings, "angle_snapping"))
         request.angle = flag(*value, at(path, "angle_snapping")) ? 1 : 0;
     if (const json* value = member(settings, "motion_sync"))
@@ -194,7 +253,7 @@ std::string plain_message(const std::exception& error) {
 // ---- Comparing -------------------------------------------------------------------
 
 void differences_below(const ordered_json& wanted, const ordered_json& held, const std::string& path,
-                       std::vector<std::string>& found) {
+                       std::vector<zep_message>& found) {
     if (wanted.is_object() && held.is_object()) {
         for (const auto& [key, value] : wanted.items())
             differences_below(value, held.contains(key) ? held[key] : ordered_json(), at(path, key), found);
@@ -205,7 +264,7 @@ void differences_below(const ordered_json& wanted, const ordered_json& held, con
             differences_below(wanted[i], held[i], at(path, i), found);
         return;
     }
-    if (wanted != held) found.push_back(path + ": the mouse holds " + held.dump() + ", not " + wanted.dump());
+    if (wanted != held) found.push_back({HOLDS_OTHER, {path, held.dump(), wanted.dump()}});
 }
 
 }  // namespace
@@ -276,22 +335,21 @@ profile_request parse_profile(std::string_view document_text, int model, bool an
     try {
         document = json::parse(document_text);
     } catch (const json::exception& error) {
-        throw profile_error("profile: not valid JSON: " + plain_message(error));
+        throw profile_error({{NOT_JSON, {plain_message(error)}}});
     }
     object_with(document, "", {"format", "version", "model", "settings"});
     const json* format = member(document, "format");
     if (format == nullptr || !format->is_string() || format->get<std::string>() != PROFILE_FORMAT)
-        refuse("format", "must be \"" + std::string(PROFILE_FORMAT) + "\"");
+        refuse("format", MUST_BE, {"\"" + std::string(PROFILE_FORMAT) + "\""});
     const json* version = member(document, "version");
     if (version == nullptr || !version->is_number_integer() || whole(*version, "version") != PROFILE_VERSION)
-        refuse("version", "must be " + std::to_string(PROFILE_VERSION));
+        refuse("version", MUST_BE, {std::to_string(PROFILE_VERSION)});
     const json* name = member(document, "model");
-    if (name == nullptr) refuse("model", "missing");
+    if (name == nullptr) refuse("model", MISSING);
     const std::string profile_model = text(*name, "model");
     const std::string target_model(zep_model(model).name);
     if (!any_model && profile_model != target_model)
-        refuse("model", "the profile is for the " + profile_model + ", the mouse is the " + target_model +
-                            " (--any-model restores it anyway)");
+        refuse("model", FOR_ANOTHER_MODEL, {profile_model, target_model});
 
     profile_request request;
     if (const json* settings = member(document, "settings")) read_settings(*settings, model, request);
@@ -324,7 +382,7 @@ model_profile profile_for_model(std::string_view text, int model) {
                 parse_profile(alone.dump(), model, true);
                 ++it;
             } catch (const profile_error& error) {
-                taken.left_out.emplace_back(error.what());
+                taken.left_out.push_back(error);
                 it = settings->erase(it);
             }
         }
@@ -354,15 +412,15 @@ mouse_settings apply_profile(const profile_request& request, const mouse_setting
     for (std::size_t slot = 0; slot < ZEP_KEY_SLOTS; ++slot)
         take(wanted.keys.func[slot], request.functions[slot]);
     if (request.dpi())
-        if (const auto broken = zep_dpi_rule_broken(wanted.dpi)) throw profile_error("profile: " + *broken);
+        if (const auto broken = zep_dpi_rule_broken(wanted.dpi)) throw profile_error({{PROFILE, {}}, *broken});
     if (request.buttons())
-        if (const auto broken = zep_button_rule_broken(wanted.keys)) throw profile_error("profile: " + *broken);
+        if (const auto broken = zep_button_rule_broken(wanted.keys)) throw profile_error({{PROFILE, {}}, *broken});
     return wanted;
 }
 
-std::vector<std::string> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
+std::vector<zep_message> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
                                              int model) {
-    std::vector<std::string> found;
+    std::vector<zep_message> found;
     differences_below(profile_of(wanted, model)["settings"], profile_of(held, model)["settings"], "", found);
     return found;
 }

@@ -12,15 +12,23 @@
 #include <vector>
 
 #include "mouse_records.h"
+#include "zep_texts.h"
 
 inline constexpr std::string_view PROFILE_FORMAT = "torvale-profile";
 inline constexpr int PROFILE_VERSION = 1;
 
 // A profile that cannot be written as it stands; the message is one line
-// naming the first thing wrong, "profile: settings.debounce: ...".
+// naming the first thing wrong, "profile: settings.debounce: ...": what() in
+// English, message() for the window to translate. Keys, numbers and the
+// profile's own words stay as the file has them.
 class profile_error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit profile_error(std::vector<zep_message> message)
+        : std::runtime_error(zep_english(message)), message_(std::move(message)) {}
+    const std::vector<zep_message>& message() const { return message_; }
+
+private:
+    std::vector<zep_message> message_;
 };
 
 // The document for what the mouse holds; keys in the documented order.
@@ -62,7 +70,7 @@ struct model_profile {
     profile_request request;
     std::string model;                  // the model the profile was saved from
     bool other_model = false;           // not this mouse's model: ask before writing
-    std::vector<std::string> left_out;  // "profile: settings.polling_hz: ..." for each setting left out
+    std::vector<profile_error> left_out;  // "profile: settings.polling_hz: ..." for each setting left out
 };
 
 // Raises profile_error naming the first thing wrong with a broken document.
@@ -75,5 +83,5 @@ mouse_settings apply_profile(const profile_request& request, const mouse_setting
 
 // Each value, by its profile key, that the mouse holds differently from what
 // was wanted: "polling_hz: the mouse holds 500, not 1000".
-std::vector<std::string> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
+std::vector<zep_message> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
                                              int model);

@@ -68,8 +68,9 @@ QString setting_line(const setting_report& setting) {
             return FormZEP::tr("%1: written").arg(name);
         case setting_outcome::refused: {
             QString line = FormZEP::tr("%1: refused by the mouse").arg(name);
-            // The values themselves are named as the profile names them.
-            for (const std::string& difference : setting.differences) line += QStringLiteral("\n    ") + text_of(difference);
+            // The keys and values themselves are named as the profile names them.
+            for (const zep_message& difference : setting.differences)
+                line += QStringLiteral("\n    ") + translated(difference);
             return line;
         }
         case setting_outcome::not_verified:
@@ -188,7 +189,7 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
     try {
         profile = profile_for_model(read_profile_file(path_of(path)), model);
     } catch (const profile_error& error) {
-        return refused_whole(QString::fromUtf8(error.what()));
+        return refused_whole(translated(error.message()));
     }
     if (profile.other_model) {
         const QString question = tr("This profile is for the %1. Write what the %2 can take of it?")
@@ -216,13 +217,14 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
     } catch (const profile_error& error) {
         take_into_snapshot(held);
         update_ui();
-        return refused_whole(QString::fromUtf8(error.what()));
+        return refused_whole(translated(error.message()));
     }
     const apply_report report = write_profile(profile.request, wanted, held, model, false);
 
     QStringList lines;
     for (const setting_report& setting : report.settings) lines << setting_line(setting);
-    for (const std::string& reason : profile.left_out) lines << tr("Not for this model: %1").arg(text_of(reason));
+    for (const profile_error& reason : profile.left_out)
+        lines << tr("Not for this model: %1").arg(translated(reason.message()));
     QString headline = tr("The profile was loaded only in part.");
     if (report.busy && report.nothing_sent()) {
         headline = busy_nothing_written();

@@ -7,6 +7,7 @@
 #include "zep_texts.h"
 
 QString translated(const zep_text& text);
-// Each message translated, its arguments too where the catalogue has them,
-// joined by spaces as the English line is.
+// The message translated, its arguments too where the catalogue has them.
+QString translated(const zep_message& message);
+// Each message translated, joined by spaces as the English line is.
 QString translated(const std::vector<zep_message>& messages);

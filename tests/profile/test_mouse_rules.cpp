@@ -23,10 +23,10 @@ TEST_P(LeftKey, OneButtonMustKeepLeftKey) {
     struct_zep_keymap keys{};
     keys.func = GetParam().functions;
     EXPECT_EQ(zep_keeps_left_key(keys), GetParam().kept);
-    const std::optional<std::string> broken = zep_button_rule_broken(keys);
+    const std::optional<zep_message> broken = zep_button_rule_broken(keys);
     EXPECT_EQ(broken.has_value(), !GetParam().kept);
     if (broken) {
-        EXPECT_NE(broken->find("At Least One Left Key"), std::string::npos) << *broken;
+        EXPECT_EQ(zep_english({*broken}), "At Least One Left Key: one button must keep \"Left Key\"");
     }
 }
 
@@ -120,9 +120,10 @@ TEST(DpiRule, ACurrentLevelAboveTheCountIsRefused) {
     struct_zep_dpi_color dpi{};
     dpi.level_count = 3;
     dpi.cur_level = 5;
-    const std::optional<std::string> broken = zep_dpi_rule_broken(dpi);
+    const std::optional<zep_message> broken = zep_dpi_rule_broken(dpi);
     ASSERT_TRUE(broken.has_value());
-    EXPECT_EQ(*broken, "the current level 5 is above the level count 3");
+    EXPECT_EQ(zep_english({*broken}), "the current level 5 is above the level count 3");
+    EXPECT_EQ(broken->arguments, (std::vector<std::string>{"5", "3"}));
 }
 
 }  // namespace

@@ -17,6 +17,23 @@ std::string document_of(const std::string& settings) {
     return R"({"format": "torvale-profile", "version": 1, "model": "ZEP", "settings": )" + settings + "}";
 }
 
+std::vector<std::string> english(const std::vector<zep_message>& messages) {
+    std::vector<std::string> lines;
+    for (const zep_message& message : messages) lines.push_back(zep_english({message}));
+    return lines;
+}
+
+// The differences of a mouse that holds 10000 DPI at levels 6 and 7, where 12800 and 19000 were wanted.
+std::vector<zep_message> two_levels_held_differently() {
+    mouse_settings wanted{};
+    wanted.dpi.dpi[5] = 12800;
+    wanted.dpi.dpi[6] = 19000;
+    mouse_settings held = wanted;
+    held.dpi.dpi[5] = 10000;
+    held.dpi.dpi[6] = 10000;
+    return profile_differences(wanted, held, zep);
+}
+
 class WriteProfile : public CoreTest {
 protected:
     // Reads the mouse, reads the profile over it, and writes it.
@@ -92,7 +109,8 @@ TEST_F(WriteProfile, ValuesTheMouseHoldsDifferentlyAreNamed) {
     const apply_report report = write(R"({"polling_hz": 500, "angle_snapping": true})");
     ASSERT_EQ(report.settings.size(), 2u);
     EXPECT_EQ(report.settings[0].outcome, setting_outcome::refused);
-    EXPECT_EQ(report.settings[0].differences, std::vector<std::string>{"polling_hz: the mouse holds 125, not 500"});
+    EXPECT_EQ(english(report.settings[0].differences),
+              std::vector<std::string>{"polling_hz: the mouse holds 125, not 500"});
     EXPECT_EQ(report.settings[1].outcome, setting_outcome::written);
     EXPECT_EQ(report.held.polling, 8) << "what the mouse answered";
     EXPECT_FALSE(report.complete());
@@ -181,8 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         describe_case{"Refused", {mouse_record::lift_off, setting_outcome::refused, {}},
                       "lift-off distance: refused by the mouse"},
         describe_case{"HeldDifferently",
-                      {mouse_record::dpi, setting_outcome::refused, {"dpi.levels[5].dpi: the mouse holds 10000, not 12800",
-                                                                     "dpi.levels[6].dpi: the mouse holds 10000, not 19000"}},
+                      {mouse_record::dpi, setting_outcome::refused, two_levels_held_differently()},
                       "DPI levels: refused by the mouse, which holds other values: dpi.levels[5].dpi: the mouse "
                       "holds 10000, not 12800; dpi.levels[6].dpi: the mouse holds 10000, not 19000"},
         describe_case{"NotVerified", {mouse_record::keys, setting_outcome::not_verified, {}},

@@ -209,9 +209,10 @@ TEST(ProfileForModel, WhatThisModelCannotTakeIsLeftOutWithItsReason) {
     EXPECT_TRUE(taken.other_model);
     EXPECT_EQ(taken.model, "ZEP Vanta 4K Wireless");
     ASSERT_EQ(taken.left_out.size(), 2U);
-    EXPECT_NE(taken.left_out[0].find("settings.polling_hz"), std::string::npos) << taken.left_out[0];
-    EXPECT_NE(taken.left_out[1].find("settings.dpi.levels[6].dpi: 20000 is outside 50 to 19000"), std::string::npos)
-        << taken.left_out[1];
+    const std::string polling = taken.left_out[0].what();
+    const std::string dpi = taken.left_out[1].what();
+    EXPECT_NE(polling.find("settings.polling_hz"), std::string::npos) << polling;
+    EXPECT_NE(dpi.find("settings.dpi.levels[6].dpi: 20000 is outside 50 to 19000"), std::string::npos) << dpi;
     EXPECT_FALSE(taken.request.polling);
     EXPECT_FALSE(taken.request.dpi());
     EXPECT_EQ(taken.request.debounce, 4);
@@ -235,9 +236,11 @@ TEST(ProfileDifferences, NameEachValueByItsKey) {
     held.dpi.dpi[5] = 10000;
     held.lift_off = 2;
     wanted.lift_off = 1;
-    EXPECT_EQ(profile_differences(wanted, held, zep),
-              (std::vector<std::string>{"lift_off: the mouse holds \"high\", not \"low\"",
-                                        "dpi.levels[5].dpi: the mouse holds 10000, not 12800"}));
+    std::vector<std::string> differences;
+    for (const zep_message& difference : profile_differences(wanted, held, zep))
+        differences.push_back(zep_english({difference}));
+    EXPECT_EQ(differences, (std::vector<std::string>{"lift_off: the mouse holds \"high\", not \"low\"",
+                                                     "dpi.levels[5].dpi: the mouse holds 10000, not 12800"}));
     EXPECT_TRUE(profile_differences(held, held, zep).empty());
 }
 
