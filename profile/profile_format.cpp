@@ -14,12 +14,17 @@ using json = nlohmann::json;
 using ordered_json = nlohmann::ordered_json;
 
 // ---- What a refusal says ------------------------------------------------------------
+// The window translates a message's arguments too, under the message's
+// context. Sentences that quote the file (a key, a word, a file name) are kept
+// under "ProfileQuoted", where every text holds a %N, so that no word of the
+// file is ever taken for one of ours; the others, whose arguments are numbers,
+// model names and the value kinds below, under "Profile".
 
-// "profile: KEY:" and then what is wrong there. The key stays as the file has it.
-constexpr zep_text AT = zep_translatable("Profile", "profile: %1:");
+// "profile: KEY:" and then what is wrong there.
+constexpr zep_text AT = zep_translatable("ProfileQuoted", "profile: %1:");
+constexpr zep_text AT_DOCUMENT = zep_translatable("Profile", "profile: the document:");
 constexpr zep_text PROFILE = zep_translatable("Profile", "profile:");
-constexpr zep_text THE_DOCUMENT = zep_translatable("Profile", "the document");
-constexpr zep_text NOT_JSON = zep_translatable("Profile", "profile: not valid JSON: %1");
+constexpr zep_text NOT_JSON = zep_translatable("ProfileQuoted", "profile: not valid JSON: %1");
 
 // What a value is when it is not what its key takes.
 constexpr zep_text A_FRACTION = zep_translatable("Profile", "a fraction");
@@ -40,21 +45,24 @@ constexpr zep_text UNKNOWN_KEY = zep_translatable("Profile", "unknown key");
 constexpr zep_text MISSING = zep_translatable("Profile", "missing");
 constexpr zep_text OUTSIDE = zep_translatable("Profile", "%1 is outside %2 to %3");
 constexpr zep_text OUTSIDE_FOR_MODEL = zep_translatable("Profile", "%1 is outside %2 to %3 for the %4");
-constexpr zep_text NOT_A_RATE = zep_translatable("Profile", "\"%1\" is not a rate in Hz or \"Unknown (N)\"");
 constexpr zep_text RATE_NOT_OFFERED = zep_translatable("Profile", "%1 Hz is not a rate the %2 offers (%3)");
-constexpr zep_text NOT_A_DEBOUNCE_LETTER = zep_translatable("Profile", "\"%1\" is not a debounce letter A to E");
 constexpr zep_text NO_SUCH_DEBOUNCE_ROW = zep_translatable("Profile", "the mouse has debounce rows A to E only");
-constexpr zep_text NOT_A_LIFT_OFF = zep_translatable("Profile", "\"%1\" is not \"low\" or \"high\"");
-constexpr zep_text NOT_AN_LED_EFFECT = zep_translatable("Profile", "\"%1\" is not \"static\" or \"breath\"");
-constexpr zep_text NOT_A_COLOUR = zep_translatable("Profile", "\"%1\" is not a colour #RRGGBB");
-constexpr zep_text NOT_A_FUNCTION = zep_translatable("Profile", "\"%1\" is not a button function");
 constexpr zep_text LEVEL_COUNT = zep_translatable("Profile", "has %1 levels, not %2");
 constexpr zep_text BUTTON_COUNT = zep_translatable("Profile", "has %1 buttons, not %2");
+constexpr zep_text NOT_A_RATE =
+    zep_translatable("ProfileQuoted", "\"%1\" is not a rate in Hz or \"Unknown (N)\"");
+constexpr zep_text NOT_A_DEBOUNCE_LETTER =
+    zep_translatable("ProfileQuoted", "\"%1\" is not a debounce letter A to E");
+constexpr zep_text NOT_A_LIFT_OFF = zep_translatable("ProfileQuoted", "\"%1\" is not \"low\" or \"high\"");
+constexpr zep_text NOT_AN_LED_EFFECT =
+    zep_translatable("ProfileQuoted", "\"%1\" is not \"static\" or \"breath\"");
+constexpr zep_text NOT_A_COLOUR = zep_translatable("ProfileQuoted", "\"%1\" is not a colour #RRGGBB");
+constexpr zep_text NOT_A_FUNCTION = zep_translatable("ProfileQuoted", "\"%1\" is not a button function");
 constexpr zep_text FOR_ANOTHER_MODEL = zep_translatable(
-    "Profile", "the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)");
+    "ProfileQuoted", "the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)");
 
 // A value the mouse holds differently from what was wanted.
-constexpr zep_text HOLDS_OTHER = zep_translatable("Profile", "%1: the mouse holds %2, not %3");
+constexpr zep_text HOLDS_OTHER = zep_translatable("ProfileQuoted", "%1: the mouse holds %2, not %3");
 
 // ---- Writing ---------------------------------------------------------------------
 
@@ -74,8 +82,10 @@ std::string at(const std::string& path, std::size_t index) {
     return path + "[" + std::to_string(index) + "]";
 }
 
+// The path "" is the document itself.
 [[noreturn]] void refuse(const std::string& path, const zep_text& problem, std::vector<std::string> arguments = {}) {
-    throw profile_error({{AT, {path}}, {problem, std::move(arguments)}});
+    zep_message where = path.empty() ? zep_message{AT_DOCUMENT, {}} : zep_message{AT, {path}};
+    throw profile_error({std::move(where), {problem, std::move(arguments)}});
 }
 
 std::string type_name(const json& value) {
@@ -104,7 +114,7 @@ std::string type_name(const json& value) {
 }
 
 const json& object_with(const json& value, const std::string& path, std::initializer_list<const char*> keys) {
-    if (!value.is_object()) refuse(path.empty() ? THE_DOCUMENT.english : path, MUST_BE_OBJECT, {type_name(value)});
+    if (!value.is_object()) refuse(path, MUST_BE_OBJECT, {type_name(value)});
     const std::set<std::string> known(keys.begin(), keys.end());
     for (const auto& [key, member] : value.items())
         if (!known.contains(key)) refuse(at(path, key), UNKNOWN_KEY);

@@ -490,6 +490,160 @@
     </message>
 </context>
 <context>
+    <name>Profile</name>
+    <message>
+        <source>the current level %1 is above the level count %2</source>
+        <translation>die aktuelle Stufe %1 liegt über der Zahl der Stufen (%2)</translation>
+    </message>
+    <message>
+        <source>At Least One Left Key: one button must keep &quot;Left Key&quot;</source>
+        <translation>Mindestens eine Taste muss als linke Maustaste belegt bleiben (&quot;Left Key&quot;)</translation>
+    </message>
+    <message>
+        <source>profile:</source>
+        <translation>Profil:</translation>
+    </message>
+    <message>
+        <source>a fraction</source>
+        <translation>eine Kommazahl</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>ein Objekt</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation>eine Liste</translation>
+    </message>
+    <message>
+        <source>a null</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>a boolean</source>
+        <translation>ein Wahrheitswert</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>eine Zeichenkette</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>must be an object, not %1</source>
+        <translation>muss ein Objekt sein, ist aber %1</translation>
+    </message>
+    <message>
+        <source>must be a list, not %1</source>
+        <translation>muss eine Liste sein, ist aber %1</translation>
+    </message>
+    <message>
+        <source>must be a whole number, not %1</source>
+        <translation>muss eine ganze Zahl sein, ist aber %1</translation>
+    </message>
+    <message>
+        <source>must be true or false, not %1</source>
+        <translation>muss true oder false sein, ist aber %1</translation>
+    </message>
+    <message>
+        <source>must be a string, not %1</source>
+        <translation>muss eine Zeichenkette sein, ist aber %1</translation>
+    </message>
+    <message>
+        <source>must be %1</source>
+        <translation>muss %1 sein</translation>
+    </message>
+    <message>
+        <source>unknown key</source>
+        <translation>unbekannter Schlüssel</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 liegt außerhalb von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3 for the %4</source>
+        <translation>%1 liegt bei der %4 außerhalb von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>%1 Hz is not a rate the %2 offers (%3)</source>
+        <translation>%1 Hz ist keine Abfragerate, die die %2 bietet (%3)</translation>
+    </message>
+    <message>
+        <source>the mouse has debounce rows A to E only</source>
+        <translation>die Maus kennt nur die Entprellstufen A bis E</translation>
+    </message>
+    <message>
+        <source>has %1 levels, not %2</source>
+        <translation>hat %1 Stufen statt %2</translation>
+    </message>
+    <message>
+        <source>has %1 buttons, not %2</source>
+        <translation>hat %1 Tasten statt %2</translation>
+    </message>
+    <message>
+        <source>profile: the document:</source>
+        <translation>Profil: das Dokument:</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileQuoted</name>
+    <message>
+        <source>profile: %1: %2</source>
+        <translation>Profil: %1: %2</translation>
+    </message>
+    <message>
+        <source>profile: %1: larger than %2 MiB, not a profile</source>
+        <translation>Profil: %1: größer als %2 MiB, also kein Profil</translation>
+    </message>
+    <message>
+        <source>profile: %1:</source>
+        <translation>Profil: %1:</translation>
+    </message>
+    <message>
+        <source>profile: not valid JSON: %1</source>
+        <translation>Profil: kein gültiges JSON: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a rate in Hz or &quot;Unknown (N)&quot;</source>
+        <translation>&quot;%1&quot; ist weder eine Abfragerate in Hz noch &quot;Unknown (N)&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a debounce letter A to E</source>
+        <translation>&quot;%1&quot; ist keine Entprellstufe von A bis E</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not &quot;low&quot; or &quot;high&quot;</source>
+        <translation>&quot;%1&quot; ist weder &quot;low&quot; noch &quot;high&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not &quot;static&quot; or &quot;breath&quot;</source>
+        <translation>&quot;%1&quot; ist weder &quot;static&quot; noch &quot;breath&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a colour #RRGGBB</source>
+        <translation>&quot;%1&quot; ist keine Farbe im Format #RRGGBB</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a button function</source>
+        <translation>&quot;%1&quot; ist keine Tastenfunktion</translation>
+    </message>
+    <message>
+        <source>the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)</source>
+        <translation>das Profil stammt von der %1, die Maus ist die %2 (mit --any-model wird es trotzdem übernommen)</translation>
+    </message>
+    <message>
+        <source>%1: the mouse holds %2, not %3</source>
+        <translation>%1: die Maus hat %2 statt %3</translation>
+    </message>
+</context>
+<context>
     <name>TrayCompanion</name>
     <message>
         <source>Show Torvale</source>

@@ -490,6 +490,160 @@
     </message>
 </context>
 <context>
+    <name>Profile</name>
+    <message>
+        <source>the current level %1 is above the level count %2</source>
+        <translation>当前档位 %1 超出了档位数 %2</translation>
+    </message>
+    <message>
+        <source>At Least One Left Key: one button must keep &quot;Left Key&quot;</source>
+        <translation>至少需要保留一个左键：必须有一个按键设为 &quot;Left Key&quot;</translation>
+    </message>
+    <message>
+        <source>profile:</source>
+        <translation>配置:</translation>
+    </message>
+    <message>
+        <source>a fraction</source>
+        <translation>小数</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>对象</translation>
+    </message>
+    <message>
+        <source>a list</source>
+        <translation>列表</translation>
+    </message>
+    <message>
+        <source>a null</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>a boolean</source>
+        <translation>布尔值</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>字符串</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>must be an object, not %1</source>
+        <translation>必须是对象，而不是%1</translation>
+    </message>
+    <message>
+        <source>must be a list, not %1</source>
+        <translation>必须是列表，而不是%1</translation>
+    </message>
+    <message>
+        <source>must be a whole number, not %1</source>
+        <translation>必须是整数，而不是%1</translation>
+    </message>
+    <message>
+        <source>must be true or false, not %1</source>
+        <translation>必须是 true 或 false，而不是%1</translation>
+    </message>
+    <message>
+        <source>must be a string, not %1</source>
+        <translation>必须是字符串，而不是%1</translation>
+    </message>
+    <message>
+        <source>must be %1</source>
+        <translation>必须是 %1</translation>
+    </message>
+    <message>
+        <source>unknown key</source>
+        <translation>未知的键</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>缺失</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 超出范围 %2 至 %3</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3 for the %4</source>
+        <translation>%1 超出 %4 的范围 %2 至 %3</translation>
+    </message>
+    <message>
+        <source>%1 Hz is not a rate the %2 offers (%3)</source>
+        <translation>%2 不支持 %1 Hz 回报率（可选：%3）</translation>
+    </message>
+    <message>
+        <source>the mouse has debounce rows A to E only</source>
+        <translation>鼠标只有 A 至 E 的消抖档位</translation>
+    </message>
+    <message>
+        <source>has %1 levels, not %2</source>
+        <translation>有 %1 个档位，应为 %2 个</translation>
+    </message>
+    <message>
+        <source>has %1 buttons, not %2</source>
+        <translation>有 %1 个按键，应为 %2 个</translation>
+    </message>
+    <message>
+        <source>profile: the document:</source>
+        <translation>配置文档:</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileQuoted</name>
+    <message>
+        <source>profile: %1: %2</source>
+        <translation>配置：%1：%2</translation>
+    </message>
+    <message>
+        <source>profile: %1: larger than %2 MiB, not a profile</source>
+        <translation>配置：%1：大于 %2 MiB，不是配置文件</translation>
+    </message>
+    <message>
+        <source>profile: %1:</source>
+        <translation>配置 %1:</translation>
+    </message>
+    <message>
+        <source>profile: not valid JSON: %1</source>
+        <translation>配置：不是有效的 JSON：%1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a rate in Hz or &quot;Unknown (N)&quot;</source>
+        <translation>&quot;%1&quot; 既不是以 Hz 为单位的回报率，也不是 &quot;Unknown (N)&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a debounce letter A to E</source>
+        <translation>&quot;%1&quot; 不是 A 至 E 的消抖档位字母</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not &quot;low&quot; or &quot;high&quot;</source>
+        <translation>&quot;%1&quot; 不是 &quot;low&quot; 或 &quot;high&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not &quot;static&quot; or &quot;breath&quot;</source>
+        <translation>&quot;%1&quot; 不是 &quot;static&quot; 或 &quot;breath&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a colour #RRGGBB</source>
+        <translation>&quot;%1&quot; 不是 #RRGGBB 格式的颜色</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a button function</source>
+        <translation>&quot;%1&quot; 不是按键功能</translation>
+    </message>
+    <message>
+        <source>the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)</source>
+        <translation>此配置属于 %1，而鼠标是 %2（使用 --any-model 仍可导入）</translation>
+    </message>
+    <message>
+        <source>%1: the mouse holds %2, not %3</source>
+        <translation>%1：鼠标保存的是 %2，而不是 %3</translation>
+    </message>
+</context>
+<context>
     <name>TrayCompanion</name>
     <message>
         <source>Show Torvale</source>

@@ -15,34 +15,50 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <map>
 
+#include "firmware.h"
 #include "key_menu.h"
+#include "mouse_records.h"
+#include "profile_file.h"
+#include "profile_format.h"
 #include "text_fit.h"
 #include "track_bar.h"
 #include "translations.h"
 #include "window_fixture.h"
+#include "zep_device_lock.h"
 #include "zep_terms.h"
 
 namespace {
 
-// A catalogue as lupdate keeps it: source text to translation, every context.
+// A catalogue as lupdate keeps it: source text to translation, every context;
+// and each entry under its context too, by in_context_key.
 using Catalogue = QHash<QString, QString>;
+
+QString in_context_key(const QString& context, const QString& text) {
+    return context + QChar(4) + text;
+}
 
 Catalogue read_catalogue(const QString& language) {
     Catalogue catalogue;
     QFile file(QStringLiteral(TORVALE_CATALOGUE_DIR "/torvale_%1.ts").arg(language));
     if (!file.open(QIODevice::ReadOnly)) return catalogue;
     QXmlStreamReader xml(&file);
+    QString context;
     QString source;
     while (xml.readNextStartElement() || !xml.atEnd()) {
         if (!xml.isStartElement()) continue;
-        if (xml.name() == QLatin1String("source")) {
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
-            catalogue.insert(source, xml.readElementText());
+            const QString translation = xml.readElementText();
+            catalogue.insert(source, translation);
+            catalogue.insert(in_context_key(context, source), translation);
         }
     }
     return catalogue;
@@ -52,6 +68,47 @@ Catalogue read_catalogue(const QString& language) {
 // when the catalogue has no entry (numbers, model names, marks).
 QString in_language(const Catalogue& catalogue, const QString& text) {
     return catalogue.value(text, text);
+}
+
+// The profile core's message as the catalogue has it: the pattern and each
+// argument looked up under the pattern's context, the arguments that are no
+// entry of it (keys, numbers, the file's words) as they are.
+QString in_language(const Catalogue& catalogue, const std::vector<zep_message>& messages) {
+    QStringList sentences;
+    for (const zep_message& message : messages) {
+        const QString context = QString::fromUtf8(message.pattern.context);
+        const auto look_up = [&](const QString& text) {
+            return catalogue.value(in_context_key(context, text), text).toStdString();
+        };
+        std::vector<std::string> arguments;
+        for (const std::string& argument : message.arguments) arguments.push_back(look_up(QString::fromStdString(argument)));
+        sentences << QString::fromStdString(zep_fill(look_up(QString::fromUtf8(message.pattern.english)), arguments));
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
+// Why the core refuses this profile for the model, before or after the mouse
+// is read (a rule such as the Left Key's needs what the mouse holds).
+std::vector<zep_message> refusal_of(const QString& path, int model) {
+    try {
+        const model_profile profile =
+            profile_for_model(read_profile_file(std::filesystem::path(path.toStdString())), model);
+        apply_profile(profile.request, mouse_settings{});
+    } catch (const profile_error& error) {
+        return error.message();
+    }
+    return {};
+}
+
+QByteArray profile_document(const QByteArray& model, const QByteArray& settings) {
+    return R"({"format": "torvale-profile", "version": 1, "model": ")" + model + R"(", "settings": )" + settings + "}";
+}
+
+QString written_file(const QTemporaryDir& folder, const QString& name, const QByteArray& text) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return {};
+    return path;
 }
 
 // Every text the window shows, by the object that shows it.
@@ -147,6 +204,14 @@ private slots:
     void dialogs_speak_the_language();
     void cannot_open_box_speaks_the_language_data();
     void cannot_open_box_speaks_the_language();
+    void a_refused_profile_is_told_in_the_language_data();
+    void a_refused_profile_is_told_in_the_language();
+    void values_the_mouse_refused_are_told_in_the_language_data();
+    void values_the_mouse_refused_are_told_in_the_language();
+    void what_another_model_cannot_take_is_told_in_the_language_data();
+    void what_another_model_cannot_take_is_told_in_the_language();
+    void a_busy_mouse_is_told_in_the_language_data();
+    void a_busy_mouse_is_told_in_the_language();
     void nothing_is_cut_off_or_overlaps_data();
     void nothing_is_cut_off_or_overlaps();
     void every_text_is_drawn_with_real_glyphs_data();
@@ -355,6 +420,201 @@ void LanguagesTest::cannot_open_box_speaks_the_language() {
     if (language.isEmpty())
         QCOMPARE(script.details.front(), QString::fromStdString(zep_describe_discovery_failure(failure)));
     QVERIFY(script.details.front().contains(QStringLiteral("ZEP Vanta 4K Wireless")));
+}
+
+void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
+    add_session_columns();
+    QTest::addColumn<QByteArray>("text");    // empty: the path is a folder
+    QTest::addColumn<QString>("english");    // the details today; empty where they name the path or the parser
+    QTest::addColumn<QString>("verbatim");  // stays as the file has it in every language
+    struct Refusal {
+        const char* name;
+        QByteArray text;
+        const char* english;
+        const char* verbatim;
+    };
+    const std::array<Refusal, 6> refusals{{
+        {"out of range", profile_document("ZEP", R"({"dpi": {"levels": [{}, {}, {"dpi": 99999}, {}, {}, {}, {}]}})"),
+         "profile: settings.dpi.levels[2].dpi: 99999 is outside 50 to 19000 for the ZEP",
+         "settings.dpi.levels[2].dpi"},
+        {"wrong kind", profile_document("ZEP", R"({"angle_snapping": "yes"})"),
+         "profile: settings.angle_snapping: must be true or false, not a string", "settings.angle_snapping"},
+        // A word of the file that is also one of the core's texts stays the file's word.
+        {"the file's word", profile_document("ZEP", R"({"lift_off": "missing"})"),
+         R"(profile: settings.lift_off: "missing" is not "low" or "high")", R"("missing")"},
+        {"no Left Key",
+         profile_document("ZEP", R"({"buttons": ["Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"]})"),
+         R"(profile: At Least One Left Key: one button must keep "Left Key")", R"("Left Key")"},
+        {"not JSON", QByteArray("{\"format\": "), "", "JSON"},
+        {"a folder", QByteArray(), "", "broken.json"},
+    }};
+    for (const Session& session : drawn_sessions)
+        for (const Refusal& refusal : refusals)
+            QTest::addRow("%s, %s", session.name, refusal.name)
+                << QString::fromLatin1(session.locale) << QString::fromLatin1(session.catalogue) << refusal.text
+                << QString::fromUtf8(refusal.english) << QString::fromUtf8(refusal.verbatim);
+}
+
+// The refusal under "This profile cannot be loaded" is the catalogue's
+// sentence around the file's keys, values and numbers; in English it is
+// torvalectl's line, as it always was.
+void LanguagesTest::a_refused_profile_is_told_in_the_language() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, english);
+    QFETCH(QString, verbatim);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    const QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("broken.json"));
+    if (text.isEmpty())
+        QVERIFY(QDir().mkpath(path));
+    else
+        path = written_file(folder, QStringLiteral("broken.json"), text);
+    QVERIFY(!path.isEmpty());
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
+    window = make_window(script);
+    const std::vector<zep_message> refusal = refusal_of(path, ret->model);
+    QVERIFY(!refusal.empty());
+    const virtual_mouse::Settings before = virtual_mouse::settings(id);
+    virtual_mouse::clear_log();
+
+    const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
+    QVERIFY(loaded.has_value());
+    QCOMPARE(loaded->headline, in_language(catalogue, QStringLiteral("This profile cannot be loaded; nothing was written.")));
+    QCOMPARE(loaded->details, in_language(catalogue, refusal));
+    QVERIFY2(loaded->details.contains(verbatim), qPrintable(loaded->details));
+    if (language.isEmpty()) {
+        QCOMPARE(loaded->details, QString::fromStdString(zep_english(refusal)));
+        if (!english.isEmpty()) QCOMPARE(loaded->details, english);
+    } else {
+        QVERIFY2(loaded->details != QString::fromStdString(zep_english(refusal)), qPrintable(loaded->details));
+    }
+    for (const virtual_mouse::Report& request : virtual_mouse::sent())
+        QVERIFY((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) != 0);
+    QCOMPARE(virtual_mouse::settings(id), before);
+}
+
+void LanguagesTest::values_the_mouse_refused_are_told_in_the_language_data() {
+    add_session_rows(drawn_sessions);
+}
+
+// A mouse that keeps its lift-off distance low: the value it holds is named
+// by its key and the file's words, inside the catalogue's sentence.
+void LanguagesTest::values_the_mouse_refused_are_told_in_the_language() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    const QTemporaryDir folder;
+    const QString path = written_file(folder, QStringLiteral("two.json"),
+                                      profile_document("ZEP", R"({"lift_off": "high", "angle_snapping": true})"));
+    QVERIFY(!path.isEmpty());
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
+    window = make_window(script);
+    virtual_mouse::faults(id).tamper = [](std::uint8_t code, virtual_mouse::Report& answer) {
+        if (code == virtual_mouse::firmware::code::lift_off) answer[ZEP_OFFSET_DATA] = 1;
+    };
+
+    const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
+    QVERIFY(loaded.has_value());
+    const auto say = [&](const char* english) { return in_language(catalogue, QString::fromUtf8(english)); };
+    QCOMPARE(loaded->headline, say("The profile was loaded only in part."));
+    mouse_settings wanted{};
+    wanted.lift_off = 2;
+    mouse_settings held{};
+    held.lift_off = 1;
+    const std::vector<zep_message> differences = profile_differences(wanted, held, 0);
+    QCOMPARE(differences.size(), std::size_t{1});
+    QCOMPARE(loaded->details, say("%1: refused by the mouse").arg(say("Lift-off distance")) + QStringLiteral("\n    ") +
+                                  in_language(catalogue, differences) + QLatin1Char('\n') +
+                                  say("%1: written").arg(say("Angle snapping")));
+    QVERIFY2(loaded->details.contains(QStringLiteral(R"(lift_off)")), qPrintable(loaded->details));
+    QVERIFY2(loaded->details.contains(QStringLiteral(R"("low")")), qPrintable(loaded->details));
+    QVERIFY2(loaded->details.contains(QStringLiteral(R"("high")")), qPrintable(loaded->details));
+    if (language.isEmpty())
+        QCOMPARE(loaded->details, QStringLiteral("Lift-off distance: refused by the mouse\n    lift_off: the mouse holds "
+                                                 "\"low\", not \"high\"\nAngle snapping: written"));
+    else
+        QVERIFY(in_language(catalogue, differences) != QString::fromStdString(zep_english(differences)));
+}
+
+void LanguagesTest::what_another_model_cannot_take_is_told_in_the_language_data() {
+    add_session_rows(drawn_sessions);
+}
+
+// A 4K's profile on the ZEP: 4000 Hz and 20000 DPI are left out, each with
+// the core's reason in the session's language.
+void LanguagesTest::what_another_model_cannot_take_is_told_in_the_language() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    const QTemporaryDir folder;
+    const QByteArray text = profile_document("ZEP Vanta 4K Wireless", R"({"polling_hz": 4000, "debounce": "E",
+        "dpi": {"levels": [{"dpi": 20000}, {}, {}, {}, {}, {}, {}]}})");
+    const QString path = written_file(folder, QStringLiteral("fast.json"), text);
+    QVERIFY(!path.isEmpty());
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
+    window = make_window(script);
+    const model_profile profile = profile_for_model(text.toStdString(), ret->model);
+    QCOMPARE(profile.left_out.size(), std::size_t{2});
+    script.answers << true;
+
+    const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
+    QVERIFY(loaded.has_value());
+    const auto say = [&](const char* english) { return in_language(catalogue, QString::fromUtf8(english)); };
+    QCOMPARE(loaded->headline, say("The profile was loaded only in part."));
+    QStringList lines{say("%1: written").arg(say("Debounce time"))};
+    for (const profile_error& reason : profile.left_out)
+        lines << say("Not for this model: %1").arg(in_language(catalogue, reason.message()));
+    QCOMPARE(loaded->details, lines.join(QLatin1Char('\n')));
+    QVERIFY2(loaded->details.contains(QStringLiteral("settings.polling_hz")), qPrintable(loaded->details));
+    QVERIFY2(loaded->details.contains(QStringLiteral("settings.dpi.levels[0].dpi")), qPrintable(loaded->details));
+    if (language.isEmpty())
+        QCOMPARE(loaded->details,
+                 QStringLiteral("Debounce time: written\n"
+                                "Not for this model: profile: settings.polling_hz: 4000 Hz is not a rate the "
+                                "ZEP offers (1000, 500, 250, 125)\n"
+                                "Not for this model: profile: settings.dpi.levels[0].dpi: 20000 is outside 50 to "
+                                "19000 for the ZEP"));
+}
+
+void LanguagesTest::a_busy_mouse_is_told_in_the_language_data() {
+    add_session_rows(drawn_sessions);
+}
+
+// Another program holds the mouse: the Profile menu says so with the status
+// strip's own text, and writes nothing.
+void LanguagesTest::a_busy_mouse_is_told_in_the_language() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    const QTemporaryDir folder;
+    const QString path =
+        written_file(folder, QStringLiteral("game.json"), profile_document("ZEP", R"({"angle_snapping": true})"));
+    QVERIFY(!path.isEmpty());
+    const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
+    window = make_window(script);
+    const int previous_wait = zep_set_lock_wait(0);
+    zep_device_lock other_program(virtual_mouse::path_of(id, 2));
+    QCOMPARE(other_program.try_hold(), zep_lock_try::taken);
+    virtual_mouse::clear_log();
+
+    const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
+    zep_set_lock_wait(previous_wait);
+    QVERIFY(loaded.has_value());
+    const QString busy = in_language(catalogue, QString::fromUtf8(mouse_busy_text.english));
+    QCOMPARE(window->zep_status_label_1->text(), busy);
+    const QString sentence = busy.left(1).toUpper() + busy.mid(1);
+    QCOMPARE(loaded->headline, in_language(catalogue, QStringLiteral("%1; nothing was written.")).arg(sentence));
+    if (language.isEmpty())
+        QCOMPARE(loaded->headline,
+                 QStringLiteral("The mouse is busy: another Torvale program is using it; nothing was written."));
+    QVERIFY(virtual_mouse::sent().empty());
+    QCOMPARE(virtual_mouse::settings(id).angle, 0);
 }
 
 void LanguagesTest::nothing_is_cut_off_or_overlaps_data() {
