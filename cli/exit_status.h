@@ -35,5 +35,6 @@ private:
 // A failure whose exchange was never made, because another program held the
 // mouse past the lock's wait, says so instead.
 [[noreturn]] inline void mouse_failed(const std::string& message) {
-    throw cli_error(exit_status::mouse_failed, zep_mouse_busy() ? std::string(mouse_busy_text.english) : message);
+    throw cli_error(exit_status::mouse_failed,
+                    zep_mouse_busy() ? std::string(mouse_busy_text.english) : message);
 }

@@ -39,7 +39,8 @@ bool zep_level_in_use(const struct_zep_dpi_color& dpi, std::int32_t level) {
 
 std::optional<zep_message> zep_dpi_rule_broken(const struct_zep_dpi_color& dpi) {
     if (dpi.cur_level > dpi.level_count)
-        return zep_message{LEVEL_ABOVE_COUNT, {std::to_string(dpi.cur_level), std::to_string(dpi.level_count)}};
+        return zep_message{LEVEL_ABOVE_COUNT,
+                           {std::to_string(dpi.cur_level), std::to_string(dpi.level_count)}};
     return std::nullopt;
 }
 

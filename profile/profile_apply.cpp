@@ -112,7 +112,8 @@ std::string describe_setting(const setting_report& report) {
         case setting_outcome::refused: {
             if (report.differences.empty()) return name + ": refused by the mouse";
             std::vector<std::string> differences;
-            for (const zep_message& difference : report.differences) differences.push_back(zep_english({difference}));
+            for (const zep_message& difference : report.differences)
+                differences.push_back(zep_english({difference}));
             return name + ": refused by the mouse, which holds other values: " + joined(differences, "; ");
         }
         case setting_outcome::not_verified:

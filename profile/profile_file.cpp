@@ -18,7 +18,8 @@ constexpr std::size_t chunk_size = 64 * 1024;
 
 // The file's name and the system's reason, in the system's words.
 constexpr zep_text CANNOT_READ = zep_translatable("ProfileQuoted", "profile: %1: %2");
-constexpr zep_text TOO_LARGE = zep_translatable("ProfileQuoted", "profile: %1: larger than %2 MiB, not a profile");
+constexpr zep_text TOO_LARGE =
+    zep_translatable("ProfileQuoted", "profile: %1: larger than %2 MiB, not a profile");
 
 [[noreturn]] void cannot_read(const std::string& name, int error) {
     std::string reason = std::make_error_code(static_cast<std::errc>(error)).message();

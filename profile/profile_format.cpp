@@ -46,7 +46,8 @@ constexpr zep_text MISSING = zep_translatable("Profile", "missing");
 constexpr zep_text OUTSIDE = zep_translatable("Profile", "%1 is outside %2 to %3");
 constexpr zep_text OUTSIDE_FOR_MODEL = zep_translatable("Profile", "%1 is outside %2 to %3 for the %4");
 constexpr zep_text RATE_NOT_OFFERED = zep_translatable("Profile", "%1 Hz is not a rate the %2 offers (%3)");
-constexpr zep_text NO_SUCH_DEBOUNCE_ROW = zep_translatable("Profile", "the mouse has debounce rows A to E only");
+constexpr zep_text NO_SUCH_DEBOUNCE_ROW =
+    zep_translatable("Profile", "the mouse has debounce rows A to E only");
 constexpr zep_text LEVEL_COUNT = zep_translatable("Profile", "has %1 levels, not %2");
 constexpr zep_text BUTTON_COUNT = zep_translatable("Profile", "has %1 buttons, not %2");
 constexpr zep_text NOT_A_RATE =
@@ -83,7 +84,8 @@ std::string at(const std::string& path, std::size_t index) {
 }
 
 // The path "" is the document itself.
-[[noreturn]] void refuse(const std::string& path, const zep_text& problem, std::vector<std::string> arguments = {}) {
+[[noreturn]] void refuse(const std::string& path, const zep_text& problem,
+                         std::vector<std::string> arguments = {}) {
     zep_message where = path.empty() ? zep_message{AT_DOCUMENT, {}} : zep_message{AT, {path}};
     throw profile_error({std::move(where), {problem, std::move(arguments)}});
 }
@@ -136,11 +138,12 @@ std::int64_t whole(const json& value, const std::string& path) {
 }
 
 // A whole number from lowest to highest; a range that depends on the model names it.
-std::int32_t whole_within(const json& value, const std::string& path, std::int64_t lowest, std::int64_t highest,
-                          const std::optional<std::string>& model_name = std::nullopt) {
+std::int32_t whole_within(const json& value, const std::string& path, std::int64_t lowest,
+                          std::int64_t highest, const std::optional<std::string>& model_name = std::nullopt) {
     const std::int64_t number = whole(value, path);
     if (number >= lowest && number <= highest) return static_cast<std::int32_t>(number);
-    std::vector<std::string> arguments{std::to_string(number), std::to_string(lowest), std::to_string(highest)};
+    std::vector<std::string> arguments{std::to_string(number), std::to_string(lowest),
+                                       std::to_string(highest)};
     if (!model_name) refuse(path, OUTSIDE, std::move(arguments));
     arguments.push_back(*model_name);
     refuse(path, OUTSIDE_FOR_MODEL, std::move(arguments));
@@ -176,8 +179,7 @@ std::int32_t polling_of(const json& value, const std::string& path, int model) {
     const std::int64_t hz = whole(value, path);
     const auto polling =
         hz >= 0 && hz <= INT32_MAX ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
-    if (!polling)
-        refuse(path, RATE_NOT_OFFERED, {std::to_string(hz), name, offered_rates(model)});
+    if (!polling) refuse(path, RATE_NOT_OFFERED, {std::to_string(hz), name, offered_rates(model)});
     return *polling;
 }
 
@@ -191,8 +193,7 @@ void read_led(const json& led, const std::string& path, profile_request& request
     object_with(led, path, {"on", "effect"});
     if (const json* on = member(led, "on")) request.led_state = flag(*on, at(path, "on")) ? 1 : 0;
     if (const json* effect = member(led, "effect"))
-        request.led_effect =
-            choice(*effect, at(path, "effect"), led_effect_value, NOT_AN_LED_EFFECT);
+        request.led_effect = choice(*effect, at(path, "effect"), led_effect_value, NOT_AN_LED_EFFECT);
 }
 
 void read_dpi(const json& dpi, const std::string& path, int model, profile_request& request) {
@@ -422,9 +423,11 @@ mouse_settings apply_profile(const profile_request& request, const mouse_setting
     for (std::size_t slot = 0; slot < ZEP_KEY_SLOTS; ++slot)
         take(wanted.keys.func[slot], request.functions[slot]);
     if (request.dpi())
-        if (const auto broken = zep_dpi_rule_broken(wanted.dpi)) throw profile_error({{PROFILE, {}}, *broken});
+        if (const auto broken = zep_dpi_rule_broken(wanted.dpi))
+            throw profile_error({{PROFILE, {}}, *broken});
     if (request.buttons())
-        if (const auto broken = zep_button_rule_broken(wanted.keys)) throw profile_error({{PROFILE, {}}, *broken});
+        if (const auto broken = zep_button_rule_broken(wanted.keys))
+            throw profile_error({{PROFILE, {}}, *broken});
     return wanted;
 }
 

@@ -9,7 +9,8 @@ QString translated(const zep_text& text) {
 QString translated(const zep_message& message) {
     std::vector<std::string> arguments;
     for (const std::string& argument : message.arguments)
-        arguments.push_back(QCoreApplication::translate(message.pattern.context, argument.c_str()).toStdString());
+        arguments.push_back(
+            QCoreApplication::translate(message.pattern.context, argument.c_str()).toStdString());
     return QString::fromStdString(zep_fill(translated(message.pattern).toStdString(), arguments));
 }
 

@@ -255,5 +255,23 @@ INSTANTIATE_TEST_SUITE_P(
                      true}),
     case_names::ByName{});
 
+// Whether anything at all went to the mouse: a write refused or left
+// unverified was sent; one already held or not reached was not.
+TEST(Account, NothingSentOnlyWhenNoSettingWasWritten) {
+    const std::array<std::pair<std::vector<setting_outcome>, bool>, 6> cases{{
+        {{}, true},
+        {{o::unchanged, o::not_reached}, true},
+        {{o::not_reached, o::not_reached}, true},
+        {{o::written, o::not_reached}, false},
+        {{o::refused, o::not_reached}, false},
+        {{o::unchanged, o::not_verified}, false},
+    }};
+    for (const auto& [outcomes, nothing_sent] : cases) {
+        apply_report report;
+        for (const setting_outcome outcome : outcomes) report.settings.push_back({mouse_record::polling, outcome, {}});
+        EXPECT_EQ(report.nothing_sent(), nothing_sent) << outcomes.size();
+    }
+}
+
 }  // namespace
 }  // namespace core_test

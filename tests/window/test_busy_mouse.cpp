@@ -181,7 +181,8 @@ void BusyMouseTest::a_profile_is_not_saved_from_a_held_mouse() {
     script.files_to_save << path;
     window->save_profile();
     QCOMPARE(script.messages,
-             QStringList{QStringLiteral("The mouse is busy: another Torvale program is using it; no profile was saved.")});
+             QStringList{QStringLiteral(
+                 "The mouse is busy: another Torvale program is using it; no profile was saved.")});
     QVERIFY(!QFile::exists(path));
     QCOMPARE(window->mouse_state(), FormZEP::MouseState::busy);
     QCOMPARE(window->zep_status_label_1->text(), busy_text);
@@ -202,8 +203,9 @@ void BusyMouseTest::a_profile_load_stopped_by_the_lock_says_so_data() {
         << QStringLiteral("Lift-off distance: not reached\nAngle snapping: not reached") << 0;
     QTest::newRow("after the first write")
         << int{code::lift_off} << QStringLiteral("The profile was loaded only in part.")
-        << QStringLiteral("The mouse is busy: another Torvale program is using it\nLift-off distance: written\n"
-                          "Angle snapping: not reached")
+        << QStringLiteral(
+               "The mouse is busy: another Torvale program is using it\nLift-off distance: written\n"
+               "Angle snapping: not reached")
         << 1;
 }
 

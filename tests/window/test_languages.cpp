@@ -81,8 +81,10 @@ QString in_language(const Catalogue& catalogue, const std::vector<zep_message>& 
             return catalogue.value(in_context_key(context, text), text).toStdString();
         };
         std::vector<std::string> arguments;
-        for (const std::string& argument : message.arguments) arguments.push_back(look_up(QString::fromStdString(argument)));
-        sentences << QString::fromStdString(zep_fill(look_up(QString::fromUtf8(message.pattern.english)), arguments));
+        for (const std::string& argument : message.arguments)
+            arguments.push_back(look_up(QString::fromStdString(argument)));
+        sentences << QString::fromStdString(
+            zep_fill(look_up(QString::fromUtf8(message.pattern.english)), arguments));
     }
     return sentences.join(QLatin1Char(' '));
 }
@@ -101,7 +103,8 @@ std::vector<zep_message> refusal_of(const QString& path, int model) {
 }
 
 QByteArray profile_document(const QByteArray& model, const QByteArray& settings) {
-    return R"({"format": "torvale-profile", "version": 1, "model": ")" + model + R"(", "settings": )" + settings + "}";
+    return R"({"format": "torvale-profile", "version": 1, "model": ")" + model + R"(", "settings": )" +
+           settings + "}";
 }
 
 QString written_file(const QTemporaryDir& folder, const QString& name, const QByteArray& text) {
@@ -424,8 +427,8 @@ void LanguagesTest::cannot_open_box_speaks_the_language() {
 
 void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
     add_session_columns();
-    QTest::addColumn<QByteArray>("text");    // empty: the path is a folder
-    QTest::addColumn<QString>("english");    // the details today; empty where they name the path or the parser
+    QTest::addColumn<QByteArray>("text");   // empty: the path is a folder
+    QTest::addColumn<QString>("english");   // the details today; empty where they name the path or the parser
     QTest::addColumn<QString>("verbatim");  // stays as the file has it in every language
     struct Refusal {
         const char* name;
@@ -434,7 +437,8 @@ void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
         const char* verbatim;
     };
     const std::array<Refusal, 6> refusals{{
-        {"out of range", profile_document("ZEP", R"({"dpi": {"levels": [{}, {}, {"dpi": 99999}, {}, {}, {}, {}]}})"),
+        {"out of range",
+         profile_document("ZEP", R"({"dpi": {"levels": [{}, {}, {"dpi": 99999}, {}, {}, {}, {}]}})"),
          "profile: settings.dpi.levels[2].dpi: 99999 is outside 50 to 19000 for the ZEP",
          "settings.dpi.levels[2].dpi"},
         {"wrong kind", profile_document("ZEP", R"({"angle_snapping": "yes"})"),
@@ -443,7 +447,9 @@ void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
         {"the file's word", profile_document("ZEP", R"({"lift_off": "missing"})"),
          R"(profile: settings.lift_off: "missing" is not "low" or "high")", R"("missing")"},
         {"no Left Key",
-         profile_document("ZEP", R"({"buttons": ["Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"]})"),
+         profile_document(
+             "ZEP",
+             R"({"buttons": ["Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"]})"),
          R"(profile: At Least One Left Key: one button must keep "Left Key")", R"("Left Key")"},
         {"not JSON", QByteArray("{\"format\": "), "", "JSON"},
         {"a folder", QByteArray(), "", "broken.json"},
@@ -451,8 +457,8 @@ void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
     for (const Session& session : drawn_sessions)
         for (const Refusal& refusal : refusals)
             QTest::addRow("%s, %s", session.name, refusal.name)
-                << QString::fromLatin1(session.locale) << QString::fromLatin1(session.catalogue) << refusal.text
-                << QString::fromUtf8(refusal.english) << QString::fromUtf8(refusal.verbatim);
+                << QString::fromLatin1(session.locale) << QString::fromLatin1(session.catalogue)
+                << refusal.text << QString::fromUtf8(refusal.english) << QString::fromUtf8(refusal.verbatim);
 }
 
 // The refusal under "This profile cannot be loaded" is the catalogue's
@@ -482,14 +488,16 @@ void LanguagesTest::a_refused_profile_is_told_in_the_language() {
 
     const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
     QVERIFY(loaded.has_value());
-    QCOMPARE(loaded->headline, in_language(catalogue, QStringLiteral("This profile cannot be loaded; nothing was written.")));
+    QCOMPARE(loaded->headline,
+             in_language(catalogue, QStringLiteral("This profile cannot be loaded; nothing was written.")));
     QCOMPARE(loaded->details, in_language(catalogue, refusal));
     QVERIFY2(loaded->details.contains(verbatim), qPrintable(loaded->details));
     if (language.isEmpty()) {
         QCOMPARE(loaded->details, QString::fromStdString(zep_english(refusal)));
         if (!english.isEmpty()) QCOMPARE(loaded->details, english);
     } else {
-        QVERIFY2(loaded->details != QString::fromStdString(zep_english(refusal)), qPrintable(loaded->details));
+        QVERIFY2(loaded->details != QString::fromStdString(zep_english(refusal)),
+                 qPrintable(loaded->details));
     }
     for (const virtual_mouse::Report& request : virtual_mouse::sent())
         QVERIFY((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) != 0);
@@ -508,8 +516,9 @@ void LanguagesTest::values_the_mouse_refused_are_told_in_the_language() {
     install_translations(*QCoreApplication::instance(), QLocale(locale));
     const Catalogue catalogue = read_catalogue(language);
     const QTemporaryDir folder;
-    const QString path = written_file(folder, QStringLiteral("two.json"),
-                                      profile_document("ZEP", R"({"lift_off": "high", "angle_snapping": true})"));
+    const QString path =
+        written_file(folder, QStringLiteral("two.json"),
+                     profile_document("ZEP", R"({"lift_off": "high", "angle_snapping": true})"));
     QVERIFY(!path.isEmpty());
     const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
     window = make_window(script);
@@ -527,15 +536,16 @@ void LanguagesTest::values_the_mouse_refused_are_told_in_the_language() {
     held.lift_off = 1;
     const std::vector<zep_message> differences = profile_differences(wanted, held, 0);
     QCOMPARE(differences.size(), std::size_t{1});
-    QCOMPARE(loaded->details, say("%1: refused by the mouse").arg(say("Lift-off distance")) + QStringLiteral("\n    ") +
-                                  in_language(catalogue, differences) + QLatin1Char('\n') +
-                                  say("%1: written").arg(say("Angle snapping")));
+    QCOMPARE(loaded->details, say("%1: refused by the mouse").arg(say("Lift-off distance")) +
+                                  QStringLiteral("\n    ") + in_language(catalogue, differences) +
+                                  QLatin1Char('\n') + say("%1: written").arg(say("Angle snapping")));
     QVERIFY2(loaded->details.contains(QStringLiteral(R"(lift_off)")), qPrintable(loaded->details));
     QVERIFY2(loaded->details.contains(QStringLiteral(R"("low")")), qPrintable(loaded->details));
     QVERIFY2(loaded->details.contains(QStringLiteral(R"("high")")), qPrintable(loaded->details));
     if (language.isEmpty())
-        QCOMPARE(loaded->details, QStringLiteral("Lift-off distance: refused by the mouse\n    lift_off: the mouse holds "
-                                                 "\"low\", not \"high\"\nAngle snapping: written"));
+        QCOMPARE(loaded->details,
+                 QStringLiteral("Lift-off distance: refused by the mouse\n    lift_off: the mouse holds "
+                                "\"low\", not \"high\"\nAngle snapping: written"));
     else
         QVERIFY(in_language(catalogue, differences) != QString::fromStdString(zep_english(differences)));
 }
@@ -571,14 +581,16 @@ void LanguagesTest::what_another_model_cannot_take_is_told_in_the_language() {
         lines << say("Not for this model: %1").arg(in_language(catalogue, reason.message()));
     QCOMPARE(loaded->details, lines.join(QLatin1Char('\n')));
     QVERIFY2(loaded->details.contains(QStringLiteral("settings.polling_hz")), qPrintable(loaded->details));
-    QVERIFY2(loaded->details.contains(QStringLiteral("settings.dpi.levels[0].dpi")), qPrintable(loaded->details));
+    QVERIFY2(loaded->details.contains(QStringLiteral("settings.dpi.levels[0].dpi")),
+             qPrintable(loaded->details));
     if (language.isEmpty())
-        QCOMPARE(loaded->details,
-                 QStringLiteral("Debounce time: written\n"
-                                "Not for this model: profile: settings.polling_hz: 4000 Hz is not a rate the "
-                                "ZEP offers (1000, 500, 250, 125)\n"
-                                "Not for this model: profile: settings.dpi.levels[0].dpi: 20000 is outside 50 to "
-                                "19000 for the ZEP"));
+        QCOMPARE(
+            loaded->details,
+            QStringLiteral("Debounce time: written\n"
+                           "Not for this model: profile: settings.polling_hz: 4000 Hz is not a rate the "
+                           "ZEP offers (1000, 500, 250, 125)\n"
+                           "Not for this model: profile: settings.dpi.levels[0].dpi: 20000 is outside 50 to "
+                           "19000 for the ZEP"));
 }
 
 void LanguagesTest::a_busy_mouse_is_told_in_the_language_data() {
@@ -593,8 +605,8 @@ void LanguagesTest::a_busy_mouse_is_told_in_the_language() {
     install_translations(*QCoreApplication::instance(), QLocale(locale));
     const Catalogue catalogue = read_catalogue(language);
     const QTemporaryDir folder;
-    const QString path =
-        written_file(folder, QStringLiteral("game.json"), profile_document("ZEP", R"({"angle_snapping": true})"));
+    const QString path = written_file(folder, QStringLiteral("game.json"),
+                                      profile_document("ZEP", R"({"angle_snapping": true})"));
     QVERIFY(!path.isEmpty());
     const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
     window = make_window(script);
@@ -609,10 +621,12 @@ void LanguagesTest::a_busy_mouse_is_told_in_the_language() {
     const QString busy = in_language(catalogue, QString::fromUtf8(mouse_busy_text.english));
     QCOMPARE(window->zep_status_label_1->text(), busy);
     const QString sentence = busy.left(1).toUpper() + busy.mid(1);
-    QCOMPARE(loaded->headline, in_language(catalogue, QStringLiteral("%1; nothing was written.")).arg(sentence));
+    QCOMPARE(loaded->headline,
+             in_language(catalogue, QStringLiteral("%1; nothing was written.")).arg(sentence));
     if (language.isEmpty())
-        QCOMPARE(loaded->headline,
-                 QStringLiteral("The mouse is busy: another Torvale program is using it; nothing was written."));
+        QCOMPARE(
+            loaded->headline,
+            QStringLiteral("The mouse is busy: another Torvale program is using it; nothing was written."));
     QVERIFY(virtual_mouse::sent().empty());
     QCOMPARE(virtual_mouse::settings(id).angle, 0);
 }
