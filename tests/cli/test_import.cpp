@@ -5,13 +5,19 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 
 #include "cli_fixture.h"
 #include "environment_variables.h"
 #include "profile_file.h"
 #include "removable_folder.h"
 #include "zep_device_lock.h"
+
+#ifndef _WIN32
+#include "without_root.h"
+#endif
 
 namespace cli_test {
 namespace {
@@ -311,18 +317,46 @@ struct unreadable_case {
     std::string reason;
 };
 
+// A profile no one may read; on Windows, where the flag only forbids writing,
+// nothing (the case is then skipped).
+std::string locked_profile(const fs::path& folder) {
+    const fs::path locked = folder / "locked.json";
+    std::ofstream(locked) << "{}";
+    fs::permissions(locked, fs::perms::none);
+#ifdef _WIN32
+    if (std::ifstream(locked).is_open()) return std::string();
+#endif
+    return locked.string();
+}
+
 class UnreadableProfile : public ImportFiles, public testing::WithParamInterface<unreadable_case> {};
 
 TEST_P(UnreadableProfile, GivesTheSystemsReason) {
     plug(0x0022);
     const std::string argument = GetParam().make(folder);
-    if (argument.empty()) GTEST_SKIP() << "this user reads files whatever their permissions";
     vm::clear_log();
+#ifdef _WIN32
+    if (argument.empty()) GTEST_SKIP() << "this user reads files whatever their permissions";
     const run_result result = run({"import", argument});
+    const std::size_t written = writes().size();
+#else
+    // As a user without privileges, who cannot read what is locked.
+    const std::optional<std::string> outcome = test_support::without_root([&] {
+        const run_result child = run({"import", argument});
+        return std::to_string(child.status) + " " + std::to_string(writes().size()) + "\n" + child.err;
+    });
+    ASSERT_TRUE(outcome) << "could not import as a user without privileges";
+    std::istringstream told(*outcome);
+    run_result result{};
+    std::size_t written = 0;
+    told >> result.status >> written;
+    told.ignore();
+    result.err.assign(std::istreambuf_iterator<char>(told), {});
+#endif
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(lines_in(result.err), 1) << result.err;
     EXPECT_NE(result.err.find(GetParam().reason), std::string::npos) << result.err;
-    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(written, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -331,14 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         unreadable_case{"Directory", [](const fs::path& f) { return f.string(); }, "is a directory"},
         unreadable_case{"Missing", [](const fs::path& f) { return (f / "missing.json").string(); },
                         "no such file or directory"},
-        unreadable_case{"Unreadable",
-                        [](const fs::path& f) {
-                            const fs::path locked = f / "locked.json";
-                            std::ofstream(locked) << "{}";
-                            fs::permissions(locked, fs::perms::none);
-                            return std::ifstream(locked).is_open() ? std::string() : locked.string();
-                        },
-                        "permission denied"},
+        unreadable_case{"Unreadable", locked_profile, "permission denied"},
         unreadable_case{"TooLarge",
                         [](const fs::path& f) {
                             const fs::path large = f / "large.json";

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 
@@ -14,6 +15,10 @@
 #include "profile_file.h"
 #include "profile_format.h"
 #include "removable_folder.h"
+
+#ifndef _WIN32
+#include "without_root.h"
+#endif
 
 namespace {
 
@@ -76,8 +81,14 @@ TEST_F(ProfileFiles, AMissingFileIsNamedAsOne) {
 TEST_F(ProfileFiles, AnUnreadableFileIsNamedAsOne) {
     const fs::path locked = write("locked.json", "{}");
     fs::permissions(locked, fs::perms::none);
+#ifdef _WIN32
     if (std::ifstream(locked).is_open()) GTEST_SKIP() << "this user reads files whatever their permissions";
     EXPECT_EQ(refusal(locked), "profile: " + locked.string() + ": permission denied");
+#else
+    const std::optional<std::string> reason = test_support::without_root([&] { return refusal(locked); });
+    ASSERT_TRUE(reason) << "could not read the file as a user without privileges";
+    EXPECT_EQ(*reason, "profile: " + locked.string() + ": permission denied");
+#endif
 }
 
 #ifndef _WIN32
