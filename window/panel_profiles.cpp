@@ -13,6 +13,7 @@
 #include "profile_apply.h"
 #include "profile_file.h"
 #include "profile_format.h"
+#include "saved_profile_entries.h"
 #include "snapshot.h"
 #include "translated_text.h"
 #include "zep_models.h"
@@ -118,15 +119,11 @@ void FormZEP::list_saved_profiles() {
         zep_profile_menu->removeAction(action);
         delete action;
     }
-    const auto folder = profile_folder();
-    if (!folder) return;
-    for (const saved_profile& profile : saved_profiles(*folder)) {
-        QString name = text_of(profile.name);
-        auto* action = new QAction(name.replace(u'&', QStringLiteral("&&")), zep_profile_menu);
+    for (const SavedProfileEntry& entry : saved_profile_entries()) {
+        auto* action = new QAction(entry.label, zep_profile_menu);
         action->setObjectName(QStringLiteral("saved_profile"));
-        const QString path = text_of(profile.path);
-        action->setData(path);
-        connect(action, &QAction::triggered, this, [this, path] { load_profile_and_tell(path); });
+        action->setData(entry.path);
+        connect(action, &QAction::triggered, this, [this, path = entry.path] { load_profile_and_tell(path); });
         zep_profile_menu->addAction(action);
     }
 }

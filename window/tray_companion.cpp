@@ -13,7 +13,7 @@
 #include "form_zep.h"
 #include "mouse_records.h"
 #include "preferences.h"
-#include "profile_file.h"
+#include "saved_profile_entries.h"
 #include "snapshot.h"
 #include "translated_text.h"
 #include "zep_models.h"
@@ -187,14 +187,10 @@ void TrayCompanion::choose_level(int index) {
 // The profile folder's profiles, newest first, read again as the menu opens.
 void TrayCompanion::present_profiles() {
     profiles_menu->clear();
-    const auto folder = profile_folder();
-    const std::vector<saved_profile> profiles = folder ? saved_profiles(*folder) : std::vector<saved_profile>{};
-    if (profiles.empty()) profiles_menu->addAction(tr("No saved profiles"))->setEnabled(false);
-    for (const saved_profile& profile : profiles) {
-        QString name = QString::fromStdString(profile.name);
-        const QString path = QString::fromStdU16String(profile.path.u16string());
-        profiles_menu->addAction(name.replace(u'&', QStringLiteral("&&")), this, [this, path] { load_profile(path); });
-    }
+    const QList<SavedProfileEntry> profiles = saved_profile_entries();
+    if (profiles.isEmpty()) profiles_menu->addAction(tr("No saved profiles"))->setEnabled(false);
+    for (const SavedProfileEntry& profile : profiles)
+        profiles_menu->addAction(profile.label, this, [this, path = profile.path] { load_profile(path); });
 }
 
 // As the window's Load, told by a notification: the window may be hidden.
