@@ -2,7 +2,9 @@
 # Builds the Debian package with CPack and checks it: its files are the
 # expected list under /usr, its control fields are filled, its dependencies
 # were computed from the binaries, its maintainer scripts reload udev, and
-# lintian finds no error in it.
+# lintian finds no error in it. Its licence: the copyright file gives the
+# program's files the MIT licence with the terms of LICENSE, names the
+# licences of the libraries compiled into it, and lintian finds nothing in it.
 #
 #   check-package.sh BUILD_DIR EXPECTED_LIST
 set -euo pipefail
@@ -44,7 +46,7 @@ for library in libhidapi-hidraw0 libqt6widgets6 libc6; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library (computed from the binaries?): $depends"
 done
 recommends=$(field Recommends)
-for package in fonts-wqy-microhei qt6-translations-l10n; do
+for package in fonts-wqy-microhei qt6-translations-l10n bash-completion; do
     [[ "$recommends" == *"$package"* ]] || fail "Recommends lacks $package: $recommends"
 done
 # The fonts the window draws with, as whole package names in the list.
@@ -60,6 +62,33 @@ for script in postinst postrm; do
     grep -q 'udevadm trigger --subsystem-match=hidraw' "$work/control/$script" || fail "$script does not re-trigger hidraw"
 done
 
-# lintian: no errors (warnings are reported but allowed).
-lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian found errors"
+# The licence, in the copyright file and the metainfo as LICENSE states it.
+licence=$(dirname "$(realpath "$0")")/../../LICENSE
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/torvale/copyright >"$work/copyright" ||
+    fail "the package has no usr/share/doc/torvale/copyright"
+head -n 1 "$work/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -A 2 -x 'Files: \*' "$work/copyright" | grep -qx 'License: MIT' ||
+    fail "the copyright file does not give every file (Files: *) the MIT licence"
+# The terms under "License: MIT", indented as Debian writes them, are LICENSE's.
+awk '/^License: MIT$/ { quoting = 1; next } quoting && !/^ / { exit } quoting { sub(/^ /, ""); print }' \
+    "$work/copyright" | sed 's/^\.$//' >"$work/mit-terms"
+sed -n '/^Permission is hereby granted/,$p' "$licence" | diff -u - "$work/mit-terms" ||
+    fail "the MIT terms in the copyright file differ from LICENSE"
+grep -qi proprietary "$work/copyright" && fail "the copyright file still calls the program proprietary"
+for library in "nlohmann-json.*MIT" "CLI11.*BSD-3-clause"; do
+    tr '\n' ' ' <"$work/copyright" | grep -qE "$library" || fail "the copyright file does not name $library"
+done
+grep -qx '^License: BSD-3-clause$' "$work/copyright" || fail "the copyright file lacks CLI11's licence terms"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/org.torvale.Torvale.metainfo.xml |
+    grep -q '<project_license>MIT</project_license>' || fail "the metainfo's project_license is not MIT"
+
+# lintian: no errors (warnings are reported but allowed), and nothing at all
+# about the copyright file or the licence.
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || {
+    cat "$work/lintian.log" >&2
+    fail "lintian found errors"
+}
+cat "$work/lintian.log"
+grep -iE 'copyright|licen[cs]e|dep5' "$work/lintian.log" && fail "lintian found faults in the copyright file"
 echo "package: files, control fields, maintainer scripts and lintian as expected"
