@@ -21,7 +21,8 @@ supported_mouse_attached() {
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
-    echo "Run it from a desktop session." >&2
+    echo "Run it from a desktop session, or on a virtual display, where it is drawn but not seen:" >&2
+    echo "    xvfb-run -a make run" >&2
     exit 1
 fi
 [ "${1:-}" = --check-display ] && exit 0
