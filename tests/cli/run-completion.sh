@@ -133,25 +133,54 @@ export PATH='$PATH' XDG_DATA_HOME='$XDG_DATA_HOME'
 source '$completion'
 cd '$work'
 EOF
-    tmux -S "$socket" new-session -d -s "$session" -x 200 -y 20 bash --noprofile --rcfile "$work/bashrc" ||
-        fail "tmux could not start bash"
+    # No tmux configuration but its defaults: a user's own could change the pane.
+    tmux -S "$socket" -f /dev/null new-session -d -s "$session" -x 200 -y 20 \
+        bash --noprofile --rcfile "$work/bashrc" || fail "tmux could not start bash"
     trap 'tmux -S "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+
+    pane() { tmux -S "$socket" capture-pane -p -t "$session"; }
+    # What the pane shows, for a failure.
+    show_pane() {
+        echo "the pane reads:"
+        pane | sed 's/^/  | /'
+    }
+
+    # Keys typed before readline has taken the terminal are echoed by the
+    # terminal itself, ahead of the prompt, and the prompt line never reads
+    # what is typed after it (a loaded machine starts bash slowly): wait for
+    # the first prompt before typing anything.
+    prompt_shown=""
+    for _ in $(seq 600); do
+        if pane | grep -qx '\$'; then
+            prompt_shown=yes
+            break
+        fi
+        tmux -S "$socket" has-session -t "$session" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ -z "$prompt_shown" ]; then
+        fail "bash under tmux showed no prompt within 30 seconds"
+        show_pane
+    fi
 
     # type KEYS... then waits until the prompt line reads the expected text.
     typed_line() {
+        [ -n "$prompt_shown" ] || return 0
         tmux -S "$socket" send-keys -t "$session" C-u
         tmux -S "$socket" send-keys -t "$session" -l "$1"
         # The X shows where the cursor was left: after the space that ends a
         # completed word.
         tmux -S "$socket" send-keys -t "$session" Tab X
         local expected=$2 line=""
-        for _ in $(seq 100); do
-            line=$(tmux -S "$socket" capture-pane -p -t "$session" | grep '^\$ ' | tail -n 1)
+        # Up to 20 seconds: each completion of a profile name runs torvalectl.
+        for _ in $(seq 400); do
+            line=$(pane | grep '^\$ ' | tail -n 1)
             [ "$line" = "\$ $expected" ] && return 0
             tmux -S "$socket" has-session -t "$session" 2>/dev/null || break
             sleep 0.05
         done
         fail "Tab after \"$1\": the line reads \"$line\", expected \"\$ $expected\""
+        show_pane
     }
 
     typed_line 'torvalectl set button 4 Midd' 'torvalectl set button 4 Middle\ Key X'
