@@ -1,10 +1,13 @@
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 #include <utility>
 
 #include "exit_status.h"
+#include "mouse_session.h"
 #include "torvale_version.h"
 #include "zep_terms.h"
 
@@ -72,9 +75,18 @@ struct parsed_command {
     std::string macro_length;
 };
 
-}  // namespace
+// Why standard output could not be written, once all of it is flushed;
+// empty when it was. A full disk shows only here: the lines were buffered.
+std::string output_failure(std::ostream& out) {
+    if (out.good()) {
+        errno = 0;
+        out.flush();
+    }
+    if (out.good()) return {};
+    return std::strerror(errno != 0 ? errno : EIO);
+}
 
-int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
+int run_command(const std::vector<std::string>& args, cli_io& io) {
     CLI::App app{"Reads and changes the settings of a ZEP or VEL mouse, and backs them up.", "torvalectl"};
     // The same command line everywhere: on Windows CLI11 would otherwise take
     // "/name" as an option, and a profile path starting with "/" with it.
@@ -87,12 +99,15 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
     app.fallthrough();
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("torvalectl ") + TORVALE_VERSION);
-    app.add_option("--device", io.device,
-                   "The mouse to use, by its path or product id as list shows them; without it the first found")
-        ->type_name("PATH|PRODUCT_ID");
+    const CLI::Option* device =
+        app.add_option(
+               "--device", io.device,
+               "The mouse to use, by its path or product id as list shows them; without it the first found")
+            ->type_name("PATH|PRODUCT_ID");
     app.footer(
-        "Exit status: 0 done, 1 no supported mouse, 2 bad usage or input, 3 the mouse refused a write\n"
-        "or did not answer, 4 a supported mouse is present but cannot be opened.");
+        "Exit status: 0 done, 1 no supported mouse, 2 bad usage or input, or the output could not be\n"
+        "written, 3 the mouse refused a write or did not answer, 4 a supported mouse is present but\n"
+        "cannot be opened.");
     parsed_command parsed;
 
     CLI::App* listing = app.add_subcommand("list", "Every supported mouse attached: model, link, product id, path");
@@ -135,6 +150,8 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
     try {
         check_command_names(app, args);
         app.parse(reversed);
+        // One rule for every command, whether it opens a mouse or not.
+        if (device->count() > 0) check_device_choice(io.device);
     } catch (const cli_error& error) {
         io.err << "torvalectl: " << error.what() << '\n';
         return static_cast<int>(error.status());
@@ -163,4 +180,15 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
         return static_cast<int>(error.status());
     }
     return static_cast<int>(exit_status::done);
+}
+
+}  // namespace
+
+int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
+    const int status = run_command(args, io);
+    const std::string failure = output_failure(io.out);
+    if (failure.empty()) return status;
+    io.err << "torvalectl: cannot write the output: " << failure << '\n';
+    // A command that failed keeps its own status: what it says comes first.
+    return status != 0 ? status : static_cast<int>(exit_status::output_lost);
 }

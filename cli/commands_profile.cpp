@@ -38,7 +38,14 @@ void command_import(cli_io& io, const std::string& file, bool any_model, bool fo
     } catch (const profile_error& error) {
         bad_input(error.what());
     }
-    const mouse_settings held = mouse.read_all();
+    mouse_settings held;
+    try {
+        held = mouse.read_all();
+    } catch (const cli_error& error) {
+        // Lost before the first write: why, and that the mouse is as it was.
+        io.err << "torvalectl: " << error.what() << '\n';
+        throw cli_error(error.status(), "import: nothing was written");
+    }
     mouse_settings wanted;
     try {
         wanted = apply_profile(request, held);

@@ -10,8 +10,11 @@
 
 enum class exit_status : int {
     done = 0,
-    no_mouse = 1,      // no supported mouse is attached
-    bad_input = 2,     // bad usage, a bad value or a bad profile; nothing was written
+    no_mouse = 1,   // no supported mouse is attached
+    bad_input = 2,  // bad usage, a bad value or a bad profile; nothing was written
+    // Standard output could not be written (a full disk): a fault of how the
+    // command was run, like bad usage. What it did to the mouse stands.
+    output_lost = 2,
     mouse_failed = 3,  // the mouse refused a write, answered other values, did not answer, or was busy
     cannot_open = 4,   // a supported mouse is attached but cannot be opened
 };

@@ -1,6 +1,7 @@
 #include "mouse_session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -14,9 +15,21 @@ namespace {
 // The receiver's answer when no mouse is linked to it.
 constexpr std::int32_t receiver_without_mouse = 0;
 
+std::string_view without_hex_prefix(std::string_view text) {
+    if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
+    return text;
+}
+
+// Hexadecimal digits alone are meant as a product id, whatever their number.
+bool meant_as_product_id(const std::string& text) {
+    const std::string_view digits = without_hex_prefix(text);
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
 std::optional<std::uint16_t> product_id_of(const std::string& text) {
-    std::string_view digits = text;
-    if (digits.starts_with("0x") || digits.starts_with("0X")) digits.remove_prefix(2);
+    const std::string_view digits = without_hex_prefix(text);
     std::uint16_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (digits.empty() || digits.size() > 4 || error != std::errc{} || end != digits.data() + digits.size())
@@ -24,22 +37,32 @@ std::optional<std::uint16_t> product_id_of(const std::string& text) {
     return value;
 }
 
+bool supported(std::uint16_t product_id) {
+    return std::any_of(ZEP_PROBE_LIST.begin(), ZEP_PROBE_LIST.end(),
+                       [&](const zep_probe_row& row) { return row.product_id == product_id; });
+}
+
 // The mouse --device names among those attached.
 std::optional<struct_zep_found_mouse> chosen_mouse(const std::string& device) {
     const std::vector<struct_zep_found_mouse> mice = zep_list_mice();
     for (const struct_zep_found_mouse& mouse : mice)
         if (mouse.path == device) return mouse;
+    check_device_choice(device);
     const auto product_id = product_id_of(device);
     if (!product_id) return std::nullopt;
-    if (std::none_of(ZEP_PROBE_LIST.begin(), ZEP_PROBE_LIST.end(),
-                     [&](const zep_probe_row& row) { return row.product_id == *product_id; }))
-        bad_input("--device: " + device + " is neither the product id of a supported mouse nor a path");
     for (const struct_zep_found_mouse& mouse : mice)
         if (mouse.product_id == *product_id) return mouse;
     return std::nullopt;
 }
 
 }  // namespace
+
+void check_device_choice(const std::string& device) {
+    const auto product_id = product_id_of(device);
+    if (device.empty() || (meant_as_product_id(device) && !(product_id && supported(*product_id))))
+        bad_input("--device: " + (device.empty() ? std::string("\"\"") : device) +
+                  " is neither the product id of a supported mouse nor a path");
+}
 
 std::string product_id_text(std::uint16_t product_id) {
     constexpr std::string_view digits = "0123456789ABCDEF";

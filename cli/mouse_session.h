@@ -12,6 +12,11 @@
 // A product id as `list` shows it and --device takes it: four hexadecimal digits.
 std::string product_id_text(std::uint16_t product_id);
 
+// Raises bad_input unless --device's value can name a mouse: a path as
+// `list` shows it, or the product id of a supported mouse. Hexadecimal digits
+// alone are taken as a product id; an empty value names nothing.
+void check_device_choice(const std::string& device);
+
 class mouse_session {
 public:
     // Finds and opens the mouse: the one `device` names (its path as `list`

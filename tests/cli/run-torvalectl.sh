@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed form of torvalectl: the real program with the virtual mouse
 # preloaded in place of hidapi. Checks the exit statuses, a backup that
-# restores through a pipe, and two mice attached at once.
+# restores through a pipe, two mice attached at once, and output to a full disk.
 # Usage: run-torvalectl.sh TORVALECTL VIRTUAL_MOUSE_LIBRARY VERSION
 set -uo pipefail
 program=$1
@@ -54,6 +54,8 @@ cp "$work/out" "$work/backup.json"
 # Each run starts from the factory settings, so a set in one run is gone in
 # the next; the import still has to write and read back every setting.
 expect 0 "import through a pipe" -- bash -c "env LD_PRELOAD='$library' VIRTUAL_MOUSE_DEVICES=6107 '$program' import - < '$work/backup.json'"
+# A pipe named as the file, as a shell's process substitution gives it.
+expect 0 "import from a process substitution" -- bash -c "env LD_PRELOAD='$library' VIRTUAL_MOUSE_DEVICES=6107 '$program' import <(cat '$work/backup.json')"
 expect 4 "cannot open" -- env LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6107 VIRTUAL_MOUSE_FAULTS=open_fails "$program" info
 : >"$work/log"
 expect 2 "bad value" -- mouse set dpi 30000
@@ -82,6 +84,17 @@ expect 0 "set by product id, after the command" -- two_mice set polling 500 --de
 expect 0 "the first found without --device" -- two_mice info
 grep -q '^model: VEL Strata Core$' "$work/out" || fail "without --device: $(cat "$work/out")"
 [ "$(requests_went_to)" = "7F3A:6204 " ] || fail "info without --device went to: $(requests_went_to)"
+
+# A full disk: the output is lost, and torvalectl says so and fails.
+for command in export "get --json" list --help; do
+    # shellcheck disable=SC2086 # the command's words apart
+    mouse $command >/dev/full 2>"$work/err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "$command > /dev/full: status $status, expected 2"
+    # The virtual mouse names itself on standard error first.
+    [ "$(grep -v '^virtual mouse: ' "$work/err")" = "torvalectl: cannot write the output: No space left on device" ] ||
+        fail "$command > /dev/full says: $(cat "$work/err")"
+done
 
 # Scripts read what torvalectl prints: the same English words, on both
 # streams, whatever the session's language.

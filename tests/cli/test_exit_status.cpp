@@ -1,4 +1,8 @@
 // Each exit status, and which wins when there are two reasons.
+#include <cerrno>
+#include <sstream>
+#include <streambuf>
+
 #include "cli_fixture.h"
 
 namespace cli_test {
@@ -86,6 +90,94 @@ const std::vector<status_case> status_cases{
 
 INSTANTIATE_TEST_SUITE_P(Cli, ExitStatus, testing::ValuesIn(status_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Standard output on a full disk, as stdio has it: the lines are taken into
+// the buffer, and writing them out fails when it is flushed.
+class full_disk : public std::streambuf {
+protected:
+    int overflow(int c) override {
+        if (c != traits_type::eof()) pending = true;
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        pending = pending || count > 0;
+        return count;
+    }
+    int sync() override {
+        if (!pending) return 0;
+        errno = ENOSPC;
+        return -1;
+    }
+
+private:
+    bool pending = false;
+};
+
+class FullDisk : public Torvalectl {
+protected:
+    // The status; standard error in `err`.
+    int run_on_full_disk(const std::vector<std::string>& args) {
+        std::istringstream in;
+        full_disk disk;
+        std::ostream out(&disk);
+        cli_io io{in,
+                  out,
+                  err,
+                  [] { return false; },
+                  [this](int milliseconds) { now_us += std::int64_t{milliseconds} * 1000; },
+                  [this] { return now_us; }};
+        return torvalectl_main(args, io);
+    }
+    std::ostringstream err;
+};
+
+struct output_case {
+    const char* name;
+    std::function<void()> bus;
+    std::vector<std::string> args;
+};
+
+class OutputOnAFullDisk : public FullDisk, public testing::WithParamInterface<output_case> {};
+
+TEST_P(OutputOnAFullDisk, IsAFailureThatSaysSo) {
+    GetParam().bus();
+    EXPECT_EQ(run_on_full_disk(GetParam().args), 2) << err.str();
+    EXPECT_EQ(err.str(), "torvalectl: cannot write the output: No space left on device\n");
+}
+
+const std::vector<output_case> output_cases{
+    {"Export", zep, {"export"}},
+    {"GetEverySetting", zep, {"get"}},
+    {"GetAsJson", zep, {"get", "--json"}},
+    {"GetOne", zep, {"get", "polling"}},
+    {"List", zep, {"list"}},
+    {"Info", zep, {"info"}},
+    {"Battery", zep, {"battery", "--json"}},
+    {"MacroSpace", zep, {"macro", "space"}},
+    // The mouse was reset; only the line saying so is lost.
+    {"Reset", zep, {"reset", "--yes"}},
+    {"Help", nothing, {"--help"}},
+    {"CommandHelp", nothing, {"import", "--help"}},
+    {"Version", nothing, {"--version"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cli, OutputOnAFullDisk, testing::ValuesIn(output_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Nothing to write, nothing lost: a command without output is done, and a
+// failure keeps its own status.
+TEST_F(FullDisk, ACommandWithoutOutputIsDone) {
+    const vm::DeviceId id = plug(0x0022);
+    EXPECT_EQ(run_on_full_disk({"set", "polling", "500"}), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(vm::settings(id).polling, 2);
+}
+
+TEST_F(FullDisk, AFailureBeforeAnyOutputKeepsItsStatus) {
+    vm::faults(plug(0x0022)).fetches_fail = 100;
+    EXPECT_EQ(run_on_full_disk({"export"}), 3);
+    EXPECT_EQ(err.str().find("cannot write"), std::string::npos) << err.str();
+}
 
 }  // namespace
 }  // namespace cli_test

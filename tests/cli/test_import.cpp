@@ -143,6 +143,38 @@ TEST_F(Import, AMouseLostHalfWayEndsWithWhatWasNotWritten) {
                   "torvalectl: import: the mouse stopped answering; not written: LED, DPI levels; not verified"}));
 }
 
+// Lost while it is read, before anything is written: why, and that nothing
+// was written.
+struct lost_before_writing_case {
+    const char* name;
+    std::function<void(vm::Faults&)> fault;
+    std::string why;
+};
+
+class ImportLostBeforeWriting : public Import,
+                                public testing::WithParamInterface<lost_before_writing_case> {};
+
+TEST_P(ImportLostBeforeWriting, SaysNothingWasWritten) {
+    const vm::DeviceId id = plug(0x0022);
+    const std::string profile = four_changes();
+    GetParam().fault(vm::faults(id));
+    const run_result result = import(profile);
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(lines_of(result.err), (std::vector<std::string>{"torvalectl: " + GetParam().why,
+                                                              "torvalectl: import: nothing was written"}));
+    EXPECT_EQ(exchanges_made().writes, std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ImportLostBeforeWriting,
+    testing::Values(
+        // Gone a few exchanges in, while the mouse is read.
+        lost_before_writing_case{"Unplugged", [](vm::Faults& faults) { faults.unplug_after = 3; },
+                                 "the mouse did not answer when asked for its debounce time"},
+        lost_before_writing_case{"Silent", [](vm::Faults& faults) { faults.fetches_fail = 1000; },
+                                 "the mouse did not answer when asked for its polling rate"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Import, AMouseThatStopsAnsweringIsNotVerified) {
     const vm::DeviceId id = plug(0x0022);
     const std::string profile = four_changes();

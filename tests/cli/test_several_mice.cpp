@@ -130,6 +130,42 @@ TEST_F(SeveralMice, AProductIdOfNoSupportedMouseIsBadInput) {
     EXPECT_EQ(result.err, "torvalectl: --device: 1234 is neither the product id of a supported mouse nor a path\n");
 }
 
+// One rule for a --device that can name no mouse, whatever the command and
+// whether or not it opens one: status 2, naming the value, nothing opened.
+struct bad_choice_case {
+    const char* name;
+    std::string device;
+    std::string named;  // as the message shows it
+};
+
+class BadChoice : public SeveralMice,
+                  public testing::WithParamInterface<std::tuple<bad_choice_case, std::vector<std::string>>> {
+};
+
+TEST_P(BadChoice, IsBadInputNamingIt) {
+    const auto& [choice, command] = GetParam();
+    std::vector<std::string> args{"--device", choice.device};
+    args.insert(args.end(), command.begin(), command.end());
+    const run_result result = run(args);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.err, "torvalectl: --device: " + choice.named +
+                              " is neither the product id of a supported mouse nor a path\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(vm::counters().opens, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BadChoice,
+    testing::Combine(testing::Values(bad_choice_case{"FiveDigits", "61070", "61070"},
+                                     bad_choice_case{"FiveDigitsWithPrefix", "0x61070", "0x61070"},
+                                     bad_choice_case{"UnsupportedProductId", "1234", "1234"},
+                                     bad_choice_case{"Empty", "", "\"\""}),
+                     testing::Values(std::vector<std::string>{"get"}, std::vector<std::string>{"list"},
+                                     std::vector<std::string>{"set", "polling", "500"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).front();
+    });
+
 const std::vector<missing_case> missing_cases{
     {"SupportedProductIdNotAttached", [](vm::DeviceId) { return "6108"; }, 1, "no supported mouse at "},
     {"PathNotAttached", [](vm::DeviceId) { return "/dev/hidraw99"; }, 1, "no supported mouse at "},
