@@ -46,7 +46,7 @@ for library in libhidapi-hidraw0 libqt6widgets6 libc6; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library (computed from the binaries?): $depends"
 done
 recommends=$(field Recommends)
-for package in fonts-wqy-microhei qt6-translations-l10n bash-completion; do
+for package in fonts-wqy-microhei qt6-translations-l10n bash-completion qt6-wayland; do
     [[ "$recommends" == *"$package"* ]] || fail "Recommends lacks $package: $recommends"
 done
 # The fonts the window draws with, as whole package names in the list.
