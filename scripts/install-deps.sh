@@ -11,6 +11,8 @@ packages=(
     ninja-build         # the presets' generator
     libxkbcommon-dev    # looked for by Qt's Gui package when it is configured
     qt6-base-dev libhidapi-dev libgtest-dev
+    libxcb1-dev         # the tray selection of X11 desktops, watched for a tray that comes late
+    qt6-wayland         # the window drawn natively on a Wayland session
     libudev-dev         # the window hears of mice coming and going
     xvfb xauth xdotool python3 python3-xlib
     fonts-dejavu-core   # the circled button numbers and the lightning sign
@@ -24,6 +26,8 @@ packages=(
     tmux                # torvalectl's completion, typed with Tab into an interactive bash
     dbus-daemon         # the tray's tests run on a session bus of their own
     libglib2.0-bin      # gdbus: the tray's end-to-end check clicks its menu over D-Bus
+    xfce4-panel xfconf  # a real tray host (the panel's status tray) for the tray's end-to-end checks
+    dunst               # a real notification server for the same checks
 )
 if [ "${1:-}" = windows ]; then
     # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since

@@ -9,6 +9,7 @@
 #include "preferences.h"
 #include "single_instance.h"
 #include "tray_companion.h"
+#include "tray_host_watch.h"
 
 void serve_later_starts(SingleInstance& instance, FormZEP& window) {
     QObject::connect(&instance, &SingleInstance::raise_requested, &window, [&window] { bring_forward(window); });
@@ -28,21 +29,34 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
     if (instance.raise_running(profile)) return 0;
     instance.listen();
 
-    const bool tray_available = TrayCompanion::available();
-    if (hidden && !tray_available)
-        std::fputs("There is no tray: the window is shown.\n", stderr);  // English, as every stderr line
-    // Hidden in the tray, the program waits there for a mouse; otherwise
-    // the window says there is none, and the program ends.
-    const bool waits_in_tray = hidden && tray_available;
+    // Started with the desktop, the program may come before the tray's host:
+    // it waits for one in the background. Whether the toolkit has a tray is
+    // asked only once a host is there, since its answer holds for good.
+    const std::unique_ptr<TrayHostWatch> host = hidden ? TrayHostWatch::create() : nullptr;
+    const bool host_now = !host || host->host_present();
+    const bool tray_available = host_now && TrayCompanion::available();
+    const bool waits_for_tray = hidden && !host_now;
+    // English, as every stderr line.
+    if (waits_for_tray)
+        std::fputs("There is no tray yet: waiting for one in the background.\n", stderr);
+    else if (hidden && !tray_available)
+        std::fputs("There is no tray: the window is shown.\n", stderr);
+    // In the background the program waits for a mouse; otherwise the window
+    // says there is none, and the program ends.
+    const bool in_background = tray_available ? hidden : waits_for_tray;
     FormZEP window(WindowSeams::real(), std::move(started_load),
-                   waits_in_tray ? FormZEP::WithoutMouse::wait : FormZEP::WithoutMouse::say_so);
-    if (!window.device_found() && !waits_in_tray) return 1;
+                   in_background ? FormZEP::WithoutMouse::wait : FormZEP::WithoutMouse::say_so);
+    if (!window.device_found() && !in_background) return 1;
 
     Preferences preferences;
     std::unique_ptr<TrayCompanion> tray;
-    if (tray_available) tray = std::make_unique<TrayCompanion>(window, preferences);
+    if (tray_available || waits_for_tray)
+        tray = std::make_unique<TrayCompanion>(
+            window, preferences, tray_available ? TrayCompanion::Icon::now : TrayCompanion::Icon::later);
+    if (waits_for_tray)
+        QObject::connect(host.get(), &TrayHostWatch::host_arrived, tray.get(), &TrayCompanion::show_icon);
     serve_later_starts(instance, window);
-    if (!hidden || !tray || !profile.isEmpty()) window.show();
+    if (!in_background || !profile.isEmpty()) window.show();
     // Asked once the window is up, from the event loop.
     if (!profile.isEmpty()) QTimer::singleShot(0, &window, [&window, profile] { window.offer_profile(profile); });
     QApplication::exec();

@@ -37,30 +37,42 @@ QString mouse_name() {
 
 }  // namespace
 
-TrayCompanion::TrayCompanion(FormZEP& form, Preferences& user_preferences, QObject* parent)
+TrayCompanion::TrayCompanion(FormZEP& form, Preferences& user_preferences, Icon when, QObject* parent)
     : QObject(parent),
       window(form),
       preferences(user_preferences),
       warnings(user_preferences.battery_thresholds()),
       menu(std::make_unique<QMenu>()),
-      notify(desktop_notifications(&icon)) {
+      notify(desktop_notifications(nullptr)) {
     // Quitting is done from the menu; a hidden window keeps the program.
     QApplication::setQuitOnLastWindowClosed(false);
     build_menu();
-    icon.setContextMenu(menu.get());
-    connect(&icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) show_window();
-    });
     connect(&window, &FormZEP::presented, this, &TrayCompanion::follow_window);
     window.installEventFilter(this);
     window.read_battery_while_hidden(true);
     follow_window();
-    icon.show();
+    if (when == Icon::now) show_icon();
 }
 
 TrayCompanion::~TrayCompanion() {
     window.removeEventFilter(this);
     disconnect(&window, nullptr, this, nullptr);
+}
+
+// Made no sooner than the host is there: the toolkit looks for a D-Bus tray
+// once, as its first icon is made.
+void TrayCompanion::show_icon() {
+    if (icon) return;
+    icon = std::make_unique<QSystemTrayIcon>();
+    notify = desktop_notifications(icon.get());
+    icon->setContextMenu(menu.get());
+    connect(icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) show_window();
+    });
+    icon->setIcon(tray_icon(shown_look));
+    ++drawings;
+    icon->setToolTip(state_text());
+    icon->show();
 }
 
 bool TrayCompanion::available() {
@@ -105,13 +117,16 @@ void TrayCompanion::follow_window() {
         const int low = warnings.thresholds().low;
         next.low = low > 0 && reading.level <= low;
     }
-    if (drawings == 0 || next != shown_look) {
-        shown_look = next;
-        icon.setIcon(tray_icon(next));
-        ++drawings;
+    const bool changed = next != shown_look;
+    shown_look = next;
+    if (icon) {
+        if (changed) {
+            icon->setIcon(tray_icon(next));
+            ++drawings;
+        }
+        const QString text = state_text();
+        if (icon->toolTip() != text) icon->setToolTip(text);
     }
-    const QString text = state_text();
-    if (icon.toolTip() != text) icon.setToolTip(text);
     present_levels();
 }
 
@@ -226,6 +241,11 @@ void TrayCompanion::quit() {
 
 bool TrayCompanion::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &window || event->type() != QEvent::Close || quitting) return QObject::eventFilter(watched, event);
+    if (!icon) {
+        // No tray to hide into yet: closing ends the program, as without a tray.
+        quit();
+        return QObject::eventFilter(watched, event);
+    }
     event->ignore();
     window.hide();
     // What the window's style drew is not needed while hidden; kept, the

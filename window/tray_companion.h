@@ -26,18 +26,27 @@ class TrayCompanion : public QObject {
     Q_OBJECT
 
 public:
-    // Shows the icon at once and follows the window's mouse from then on.
-    TrayCompanion(FormZEP& window, Preferences& preferences, QObject* parent = nullptr);
+    // When the icon is made: at once, or once the desktop has a tray host
+    // (show_icon()). Until then the companion still follows the mouse and
+    // warns of its battery.
+    enum class Icon { now, later };
+
+    // Follows the window's mouse from now on.
+    TrayCompanion(FormZEP& window, Preferences& preferences, Icon when = Icon::now,
+                  QObject* parent = nullptr);
     ~TrayCompanion() override;
 
     // Whether the desktop has a tray to live in.
     static bool available();
 
     void show_window();
+    // Makes the icon, when the desktop's tray host has come.
+    void show_icon();
+    bool icon_shown() const { return icon != nullptr; }
 
     // What the icon and the tooltip show now, and how often the icon was drawn.
     TrayLook look() const { return shown_look; }
-    QString tooltip() const { return icon.toolTip(); }
+    QString tooltip() const { return icon ? icon->toolTip() : QString(); }
     int icon_drawings() const { return drawings; }
     QMenu& context_menu() { return *menu; }
 
@@ -62,7 +71,7 @@ private:
     BatteryWarnings warnings;
     // Declared before the icon, which shows it and goes first.
     std::unique_ptr<QMenu> menu;
-    QSystemTrayIcon icon;
+    std::unique_ptr<QSystemTrayIcon> icon;
     Notify notify;
 
     QAction* levels_end = nullptr;  // the separator after the DPI levels

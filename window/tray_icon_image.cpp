@@ -65,7 +65,9 @@ public:
         painter->drawImage(rect, draw_tray_icon(look, std::min(rect.width(), rect.height())));
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        return {QSize(tray_icon_size, tray_icon_size)};
+        QList<QSize> sizes;
+        for (const int size : tray_icon_sizes) sizes.append(QSize(size, size));
+        return sizes;
     }
     QIconEngine* clone() const override { return new TrayIconEngine(look); }
     QString key() const override { return QStringLiteral("TrayIconEngine"); }

@@ -3,6 +3,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <array>
 
 // Everything the icon shows; it is drawn again only when this changes.
 struct TrayLook {
@@ -21,6 +22,9 @@ inline constexpr QRgb tray_low_gauge_colour = qRgb(0xE0, 0x1E, 0x1E);
 inline constexpr QRgb tray_charging_colour = qRgb(0xFF, 0xD0, 0x00);
 
 inline constexpr int tray_icon_size = 32;
+// The sizes the icon is offered at over D-Bus: what hosts draw at scales 1
+// to 2 (22 px at 2 is 44), so none has to blur a smaller one up.
+inline constexpr std::array<int, 7> tray_icon_sizes{16, 22, 24, 32, 44, 48, 64};
 
 QImage draw_tray_icon(const TrayLook& look, int size = tray_icon_size);
 QIcon tray_icon(const TrayLook& look);

@@ -6,12 +6,16 @@
 //   notify URGENCY SUMMARY, and a tab and the body's lines joined by " / "
 //     when it has a body
 //   sync
-// With --no-tray it is only the notification server.
+//   host, when the watcher's host registers late (below)
+// With --no-tray it is only the notification server. With --host-after MS
+// the watcher comes at once but without a host, which registers MS
+// milliseconds later, as a panel that starts its watcher first does.
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 #include <cstdio>
 
@@ -30,9 +34,14 @@ class Watcher : public QDBusAbstractAdaptor {
     Q_PROPERTY(int ProtocolVersion READ protocol_version)
 
 public:
-    explicit Watcher(QObject* parent) : QDBusAbstractAdaptor(parent) {}
+    Watcher(QObject* parent, bool with_host) : QDBusAbstractAdaptor(parent), host(with_host) {}
     QStringList items() const { return registered; }
-    bool host_registered() const { return true; }
+    bool host_registered() const { return host; }
+    void register_host() {
+        host = true;
+        say(QStringLiteral("host"));
+        emit StatusNotifierHostRegistered();
+    }
     int protocol_version() const { return 0; }
 
 public slots:
@@ -50,6 +59,7 @@ signals:
 
 private:
     QStringList registered;
+    bool host;
 };
 
 class Notifications : public QDBusAbstractAdaptor {
@@ -91,7 +101,10 @@ private:
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const bool tray = !app.arguments().contains(QStringLiteral("--no-tray"));
+    const QStringList arguments = app.arguments();
+    const bool tray = !arguments.contains(QStringLiteral("--no-tray"));
+    const qsizetype host_after = arguments.indexOf(QStringLiteral("--host-after"));
+    const int host_after_ms = host_after > 0 ? arguments.value(host_after + 1).toInt() : 0;
     QDBusConnection bus = QDBusConnection::sessionBus();
     QObject watcher_object;
     QObject notifications_object;
@@ -101,7 +114,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (tray) {
-        new Watcher(&watcher_object);
+        auto* watcher = new Watcher(&watcher_object, host_after_ms == 0);
+        if (host_after_ms > 0) QTimer::singleShot(host_after_ms, watcher, &Watcher::register_host);
         if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher_object) ||
             !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"))) {
             return 1;

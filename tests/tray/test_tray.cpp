@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "autostart.h"
@@ -147,11 +148,14 @@ private slots:
     void click_on_the_icon_shows_the_window();
     void a_profile_from_the_menu_is_loaded_and_told_by_a_notification();
     void started_hidden_without_a_mouse_waits_in_the_tray();
+    void icon_offered_at_the_sizes_hosts_draw();
+    void before_the_host_warns_without_an_icon();
 
 private:
     void open_tray(const virtual_mouse::Settings& settings = virtual_mouse::factory_settings(),
                    std::uint16_t product = vanta_4k_receiver);
     void attach_tray();
+    void wait_for_item();
     void start_hidden(FormZEP::WithoutMouse without_mouse);
     void set_battery(int percent, bool charging);
     QDBusMessage ask_item(const QString& path, const QString& interface, const QString& method,
@@ -223,6 +227,11 @@ void TrayTest::open_tray(const virtual_mouse::Settings& settings, std::uint16_t 
 void TrayTest::attach_tray() {
     tray.reset();
     tray = std::make_unique<TrayCompanion>(*window, *preferences);
+    wait_for_item();
+}
+
+// The item the companion's icon registered with the watcher.
+void TrayTest::wait_for_item() {
     QTRY_VERIFY_WITH_TIMEOUT(std::any_of(host_lines.begin(), host_lines.end(),
                                          [](const QString& line) { return line.startsWith("item "); }),
                              10000);
@@ -262,6 +271,23 @@ QVariant TrayTest::item_property(const QString& name) {
                                         QStringLiteral("Get"), {item_interface, name});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     return reply.arguments().constFirst().value<QDBusVariant>().variant();
+}
+
+// The sides of a list of pixmaps (a(iiay)), square or not.
+static QList<QSize> pixmap_sizes(const QDBusArgument& pixmaps) {
+    QList<QSize> sizes;
+    pixmaps.beginArray();
+    while (!pixmaps.atEnd()) {
+        int width = 0;
+        int height = 0;
+        QByteArray data;
+        pixmaps.beginStructure();
+        pixmaps >> width >> height >> data;
+        pixmaps.endStructure();
+        if (data.size() == width * height * 4) sizes.append(QSize(width, height));
+    }
+    pixmaps.endArray();
+    return sizes;
 }
 
 // The largest of a list of pixmaps (a(iiay)): ARGB32 in network byte order.
@@ -739,6 +765,53 @@ void TrayTest::started_hidden_without_a_mouse_waits_in_the_tray() {
     QCOMPARE(script.pending_timeouts(), QList<int>{minute});
     QVERIFY(!window->isVisible());
     QCOMPARE(script.messages, QStringList());
+    QCOMPARE(notices(), QStringList());
+}
+
+// Hosts draw the icon at 16 to 32 px at scale 1 and up to 64 at scale 2: it
+// is offered at each, so that none blurs a smaller one up.
+void TrayTest::icon_offered_at_the_sizes_hosts_draw() {
+    open_tray();
+    QList<QSize> sizes = pixmap_sizes(item_property(QStringLiteral("IconPixmap")).value<QDBusArgument>());
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {44, 44}, {48, 48}, {64, 64}}));
+    // Each drawn at its own size, the gauge sharp in it.
+    for (const int side : {22, 44, 64})
+        QVERIFY2(colours_of(draw_tray_icon(tray->look(), side)).gauge,
+                 qPrintable(QStringLiteral("%1 px").arg(side)));
+}
+
+// Started with the desktop before its tray has a host: no icon until
+// show_icon(), but the battery is read and warned of all the same, and the
+// icon then shows the mouse as it is by then.
+void TrayTest::before_the_host_warns_without_an_icon() {
+    virtual_mouse::Settings settings = virtual_mouse::factory_settings();
+    settings.battery_raw = raw_of_percent(12);
+    mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, settings);
+    window = std::make_unique<FormZEP>(script.seams(), start_finding_mouse(), FormZEP::WithoutMouse::wait);
+    preferences = std::make_unique<Preferences>();
+    tray = std::make_unique<TrayCompanion>(*window, *preferences, TrayCompanion::Icon::later);
+    QVERIFY(!tray->icon_shown());
+    QCOMPARE(notices(), QStringList{"1 " + mouse_name + " battery low: 12 %"});
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+    set_battery(4, false);
+    script.advance(minute);
+    QCOMPARE(notices(), QStringList{"2 " + mouse_name + " battery critically low: 4 %"});
+    QCOMPARE(tray->icon_drawings(), 0);
+    QVERIFY(!std::any_of(host_lines.begin(), host_lines.end(),
+                         [](const QString& line) { return line.startsWith(QStringLiteral("item ")); }));
+    QVERIFY(!window->isVisible());
+
+    tray->show_icon();
+    wait_for_item();
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 4 %"));
+    QVERIFY(colours_of(item_icon()).low_gauge);
+    QCOMPARE(tray->icon_drawings(), 1);
+    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, 1);
+    QVERIFY(!window->isVisible());
+    // Shown once only.
+    tray->show_icon();
+    QCOMPARE(tray->icon_drawings(), 1);
     QCOMPARE(notices(), QStringList());
 }
 
