@@ -219,10 +219,10 @@ wait_for 'item_tooltip "$item" | grep -q "ZEP Vanta 4K Wireless: 10 %"' 10 || fa
 quit_from_menu "$item"
 ends "$login_race_pid" 0 30
 
-# The watcher comes first and its host registers two seconds later: the item
+# The watcher comes first and its host registers a second later: the item
 # waits for the host.
 host_after_watcher() {
-    start_host --host-after 2000
+    start_host --host-after 1000
     wait_for 'grep -q "^item " "$work/host.out"' 20 || fail "the item never registered once the host came"
     grep -m1 -E "^(host|item )" "$work/host.out" | grep -qx host || fail "the item registered before the host: $(cat "$work/host.out")"
 }
