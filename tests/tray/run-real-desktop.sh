@@ -34,42 +34,11 @@ if [ -z "${TORVALE_E2E_DISPLAY:-}" ]; then
     exec timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
-work=$(mktemp -d)
-bus_pid=""
+source "$here/private-desktop.sh"
+private_desktop "$bus_config"
+failure_files=("*.err" "*.log" dunst.out maps.out)
+export NO_AT_BRIDGE=1
 panel_pid=""
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "$panel_pid" ] && kill "$panel_pid" 2>/dev/null || true
-    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for file in "$work"/*.err "$work"/*.log "$work"/dunst.out "$work"/maps.out; do
-        [ -s "$file" ] && { echo "--- $file" >&2; tail -n 20 "$file" >&2; }
-    done
-    exit 1
-}
-
-# wait_for CONDITION SECONDS: the condition checked every tenth of a second.
-wait_for() {
-    local tries=$(( $2 * 10 ))
-    while ! eval "$1"; do
-        tries=$(( tries - 1 ))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-# A desktop of our own: its bus, folders, and the panel's and dunst's settings.
-{ read -r address; read -r bus_pid; } < <(dbus-daemon --fork --print-address=1 --print-pid=1 \
-    --config-file="$bus_config")
-export DBUS_SESSION_BUS_ADDRESS=$address XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config \
-    XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache NO_AT_BRIDGE=1
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME SESSION_MANAGER
 mkdir -p "$work/config/xfce4/xfconf/xfce-perchannel-xml" "$work/config/dunst"
 # One panel along the top of the screen, 30 px high, holding the status tray.
 cat >"$work/config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml" <<'EOF'
@@ -136,16 +105,13 @@ grab_empty_panel() {
 start_panel() {
     xfce4-panel --disable-wm-check >"$work/panel.log" 2>&1 &
     panel_pid=$!
+    pids+=("$panel_pid")
 }
 stop_panel() {
     kill "$panel_pid"
     wait "$panel_pid" 2>/dev/null || true
     panel_pid=""
     wait_for '! host_registered' 20 || fail "the panel's watcher stays on the bus"
-}
-
-visible_windows() {
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
 }
 
 # start NAME ARGUMENTS...: the program in the background; its pid in $started.

@@ -43,47 +43,17 @@ if [ -z "${TORVALE_E2E_DISPLAY:-}" ]; then
     exec timeout 150 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
-work=$(mktemp -d)
-bus_pid=""
+source "$here/private-desktop.sh"
+private_desktop "$bus_config"
+failure_files=("*.err" host.out)
 host_pid=""
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null || true
-    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for file in "$work"/*.err "$work"/host.out; do
-        [ -s "$file" ] && { echo "--- $file" >&2; cat "$file" >&2; }
-    done
-    exit 1
-}
-
-# A desktop of our own: its bus, its runtime and configuration folders.
-{ read -r address; read -r bus_pid; } < <(dbus-daemon --fork --print-address=1 --print-pid=1 \
-    --config-file="$bus_config")
-export DBUS_SESSION_BUS_ADDRESS=$address XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
-unset XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME
-
-# wait_for CONDITION SECONDS
-wait_for() {
-    local tries=$(( $2 * 10 ))
-    while ! eval "$1"; do
-        tries=$(( tries - 1 ))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
 
 start_host() {
     [ -n "$host_pid" ] && { kill "$host_pid"; wait "$host_pid" 2>/dev/null || true; }
     : >"$work/host.out"
     "$host" "$@" >"$work/host.out" &
     host_pid=$!
+    pids+=("$host_pid")
     wait_for 'grep -qx ready "$work/host.out"' 10 || fail "desktop_host did not start"
 }
 
@@ -98,10 +68,6 @@ start() {
         "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" &
     started=$!
     pids+=("$started")
-}
-
-visible_windows() {
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
 }
 
 # ends PID STATUS SECONDS: the process ends within the time, with that status.

@@ -273,9 +273,10 @@ QVariant TrayTest::item_property(const QString& name) {
     return reply.arguments().constFirst().value<QDBusVariant>().variant();
 }
 
-// The sides of a list of pixmaps (a(iiay)), square or not.
-static QList<QSize> pixmap_sizes(const QDBusArgument& pixmaps) {
-    QList<QSize> sizes;
+// The pixmaps of a list (a(iiay)): ARGB32 in network byte order. One whose
+// data does not fit its size is left out.
+static QList<QImage> pixmaps_of(const QDBusArgument& pixmaps) {
+    QList<QImage> images;
     pixmaps.beginArray();
     while (!pixmaps.atEnd()) {
         int width = 0;
@@ -284,24 +285,7 @@ static QList<QSize> pixmap_sizes(const QDBusArgument& pixmaps) {
         pixmaps.beginStructure();
         pixmaps >> width >> height >> data;
         pixmaps.endStructure();
-        if (data.size() == width * height * 4) sizes.append(QSize(width, height));
-    }
-    pixmaps.endArray();
-    return sizes;
-}
-
-// The largest of a list of pixmaps (a(iiay)): ARGB32 in network byte order.
-static QImage largest_pixmap(const QDBusArgument& pixmaps) {
-    QImage largest;
-    pixmaps.beginArray();
-    while (!pixmaps.atEnd()) {
-        int width = 0;
-        int height = 0;
-        QByteArray data;
-        pixmaps.beginStructure();
-        pixmaps >> width >> height >> data;
-        pixmaps.endStructure();
-        if (width <= largest.width() || data.size() != width * height * 4) continue;
+        if (data.size() != width * height * 4) continue;
         QImage image(width, height, QImage::Format_ARGB32);
         const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
         for (int y = 0; y < height; ++y) {
@@ -310,9 +294,16 @@ static QImage largest_pixmap(const QDBusArgument& pixmaps) {
                 image.setPixel(x, y, qRgba(p[1], p[2], p[3], p[0]));
             }
         }
-        largest = image;
+        images.append(image);
     }
     pixmaps.endArray();
+    return images;
+}
+
+static QImage largest_pixmap(const QDBusArgument& pixmaps) {
+    QImage largest;
+    for (const QImage& image : pixmaps_of(pixmaps))
+        if (image.width() > largest.width()) largest = image;
     return largest;
 }
 
@@ -772,7 +763,10 @@ void TrayTest::started_hidden_without_a_mouse_waits_in_the_tray() {
 // is offered at each, so that none blurs a smaller one up.
 void TrayTest::icon_offered_at_the_sizes_hosts_draw() {
     open_tray();
-    QList<QSize> sizes = pixmap_sizes(item_property(QStringLiteral("IconPixmap")).value<QDBusArgument>());
+    QList<QSize> sizes;
+    for (const QImage& pixmap :
+         pixmaps_of(item_property(QStringLiteral("IconPixmap")).value<QDBusArgument>()))
+        sizes.append(pixmap.size());
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     QCOMPARE(sizes, (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {44, 44}, {48, 48}, {64, 64}}));
     // Each drawn at its own size, the gauge sharp in it.
