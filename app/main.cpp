@@ -1,9 +1,10 @@
+#include <QApplication>
+
+#include "file_name_text.h"
 #include "form_zep.h"
 #include "program.h"
 #include "translations.h"
 #include "zep_install_names.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[]) {
     // Every exchange waits 30 ms for the mouse: it is found and read while
@@ -15,5 +16,7 @@ int main(int argc, char* argv[]) {
     // Wayland desktops find the window's icon and name through its desktop file.
     QGuiApplication::setDesktopFileName(
         QString::fromUtf8(ZEP_APP_ID.data(), static_cast<qsizetype>(ZEP_APP_ID.size())));
-    return run_program(QCoreApplication::arguments(), std::move(mouse));
+    // A file's name is taken as its bytes: QCoreApplication::arguments() would
+    // decode one that is not UTF-8 into a name no file has.
+    return run_program(program_arguments(argc, argv), std::move(mouse));
 }

@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "exit_status.h"
+#include "file_names.h"
 #include "mouse_session.h"
 #include "profile_apply.h"
 #include "profile_file.h"
@@ -71,5 +72,12 @@ void command_import(cli_io& io, const std::string& file, bool any_model, bool fo
 void command_profiles(cli_io& io) {
     const auto folder = profile_folder();
     if (!folder) return;
-    for (const saved_profile& profile : saved_profiles(*folder)) io.out << profile.name << '\n';
+    std::vector<saved_profile> profiles;
+    try {
+        profiles = saved_profiles(*folder);
+    } catch (const profile_error& error) {
+        bad_input(error.what());
+    }
+    // One line each, whatever the name holds: `import $'NAME'` takes it back.
+    for (const saved_profile& profile : profiles) io.out << escaped_name(profile.name) << '\n';
 }

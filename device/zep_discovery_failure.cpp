@@ -32,54 +32,11 @@ constexpr zep_text GRANT_ACCESS = zep_translatable(
 constexpr zep_text TRY_AGAIN =
     zep_translatable("MouseNotOpened", "Plug the mouse in again, close any other program that uses it, and try again.");
 
-void append_utf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code >> 18);
-        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-bool is_high_surrogate(char32_t code) {
-    return code >= 0xD800 && code < 0xDC00;
-}
-bool is_low_surrogate(char32_t code) {
-    return code >= 0xDC00 && code < 0xE000;
-}
-
-// hidapi's wide error text as UTF-8; where wchar_t is 16 bits wide, a
-// surrogate pair is one character.
-std::string utf8_of(const wchar_t* text) {
-    constexpr char32_t REPLACEMENT = 0xFFFD;
-    std::string out;
-    for (; *text != L'\0'; ++text) {
-        auto code = static_cast<char32_t>(*text);
-        if (is_high_surrogate(code) && is_low_surrogate(static_cast<char32_t>(text[1]))) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(text[1]) - 0xDC00);
-            ++text;
-        } else if (is_high_surrogate(code) || is_low_surrogate(code) || code > 0x10FFFF) {
-            code = REPLACEMENT;
-        }
-        append_utf8(out, code);
-    }
-    return out;
-}
-
 // hidapi 0.13 keeps the reason of a failed hid_open_path for hid_error(NULL),
 // and says "Success" when it has none.
 std::string open_failure_reason() {
     const wchar_t* error = hid_error(nullptr);
-    std::string reason = error != nullptr ? utf8_of(error) : std::string();
+    std::string reason = error != nullptr ? zep_utf8_of(error) : std::string();
     if (reason.empty() || reason == "Success") return UNKNOWN_REASON.english;
     return reason;
 }

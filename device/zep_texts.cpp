@@ -1,5 +1,50 @@
-// Filling a text's pattern with its arguments.
+// Filling a text's pattern with its arguments, and wide text as UTF-8.
 #include "zep_texts.h"
+
+namespace {
+
+void append_utf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+bool is_high_surrogate(char32_t code) {
+    return code >= 0xD800 && code < 0xDC00;
+}
+bool is_low_surrogate(char32_t code) {
+    return code >= 0xDC00 && code < 0xE000;
+}
+
+}  // namespace
+
+std::string zep_utf8_of(const wchar_t* text) {
+    constexpr char32_t REPLACEMENT = 0xFFFD;
+    std::string out;
+    for (; *text != L'\0'; ++text) {
+        auto code = static_cast<char32_t>(*text);
+        if (is_high_surrogate(code) && is_low_surrogate(static_cast<char32_t>(text[1]))) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<char32_t>(text[1]) - 0xDC00);
+            ++text;
+        } else if (is_high_surrogate(code) || is_low_surrogate(code) || code > 0x10FFFF) {
+            code = REPLACEMENT;
+        }
+        append_utf8(out, code);
+    }
+    return out;
+}
 
 std::string zep_fill(std::string_view pattern, const std::vector<std::string>& arguments) {
     std::string out;

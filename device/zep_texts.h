@@ -32,3 +32,8 @@ std::string zep_fill(std::string_view pattern, const std::vector<std::string>& a
 
 // The messages in English, joined by spaces.
 std::string zep_english(const std::vector<zep_message>& messages);
+
+// Wide text (hidapi's, a Windows file name) as UTF-8: where wchar_t is 16 bits
+// wide a surrogate pair is one character, and an unpaired surrogate, like any
+// code past U+10FFFF, becomes U+FFFD.
+std::string zep_utf8_of(const wchar_t* text);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 
+#include "file_names.h"
 #include "profile_format.h"
 
 namespace {
@@ -21,10 +22,14 @@ constexpr zep_text CANNOT_READ = zep_translatable("ProfileQuoted", "profile: %1:
 constexpr zep_text TOO_LARGE =
     zep_translatable("ProfileQuoted", "profile: %1: larger than %2 MiB, not a profile");
 
-[[noreturn]] void cannot_read(const std::string& name, int error) {
-    std::string reason = std::make_error_code(static_cast<std::errc>(error)).message();
+[[noreturn]] void cannot_read(const std::string& name, const std::error_code& error) {
+    std::string reason = error.message();
     if (!reason.empty()) reason.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(reason.front())));
     throw profile_error({{CANNOT_READ, {name, reason}}});
+}
+
+[[noreturn]] void cannot_read(const std::string& name, int error) {
+    cannot_read(name, std::make_error_code(static_cast<std::errc>(error)));
 }
 
 [[noreturn]] void too_large(const std::string& name) {
@@ -38,11 +43,11 @@ struct file_closer {
 }  // namespace
 
 std::string read_profile_file(const std::filesystem::path& path) {
-    const std::string name = path.string();
+    const std::string name = readable_path(path);
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) cannot_read(name, EISDIR);
     errno = 0;
-    const std::unique_ptr<std::FILE, file_closer> file(std::fopen(name.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, file_closer> file(open_to_read(path));
     if (!file) cannot_read(name, errno != 0 ? errno : ENOENT);
     std::string text;
     std::array<char, chunk_size> chunk{};
@@ -75,10 +80,16 @@ std::vector<saved_profile> saved_profiles(const std::filesystem::path& folder) {
     };
     std::vector<dated> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (!entry.is_regular_file(error) || entry.path().extension() != PROFILE_EXTENSION) continue;
-        found.push_back({{entry.path().stem().string(), entry.path()}, entry.last_write_time(error)});
+    std::filesystem::directory_iterator entry(folder, error);
+    if (error == std::errc::no_such_file_or_directory) return {};
+    // Stepped with the error kept: the loop's own step would throw.
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::error_code unreadable;
+        if (!entry->is_regular_file(unreadable) || entry->path().extension() != PROFILE_EXTENSION) continue;
+        found.push_back(
+            {{path_bytes(entry->path().stem()), entry->path()}, entry->last_write_time(unreadable)});
     }
+    if (error) cannot_read(readable_path(folder), error);
     // Newest first; the same time by name, so the order is always the same.
     std::ranges::sort(found, [](const dated& a, const dated& b) {
         return a.modified != b.modified ? a.modified > b.modified : a.profile.name < b.profile.name;

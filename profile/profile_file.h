@@ -30,12 +30,13 @@ std::optional<std::filesystem::path> profile_folder();
 inline constexpr std::string_view PROFILE_EXTENSION = ".json";
 
 struct saved_profile {
-    std::string name;  // the file's name without .json
+    std::string name;  // the file's name without .json, its bytes as the system holds them
     std::filesystem::path path;
 };
 
 // The profiles (*.json files) in the folder, newest first; none when the
-// folder does not exist.
+// folder does not exist. Raises profile_error with the system's reason when
+// the folder cannot be read.
 std::vector<saved_profile> saved_profiles(const std::filesystem::path& folder);
 
 // What `torvalectl import ARGUMENT` reads: the file ARGUMENT when there is

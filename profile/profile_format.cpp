@@ -42,6 +42,7 @@ constexpr zep_text MUST_BE_FLAG = zep_translatable("Profile", "must be true or f
 constexpr zep_text MUST_BE_STRING = zep_translatable("Profile", "must be a string, not %1");
 constexpr zep_text MUST_BE = zep_translatable("Profile", "must be %1");
 constexpr zep_text UNKNOWN_KEY = zep_translatable("Profile", "unknown key");
+constexpr zep_text GIVEN_TWICE = zep_translatable("Profile", "given twice");
 constexpr zep_text MISSING = zep_translatable("Profile", "missing");
 constexpr zep_text OUTSIDE = zep_translatable("Profile", "%1 is outside %2 to %3");
 constexpr zep_text OUTSIDE_FOR_MODEL = zep_translatable("Profile", "%1 is outside %2 to %3 for the %4");
@@ -278,6 +279,56 @@ void differences_below(const ordered_json& wanted, const ordered_json& held, con
     if (wanted != held) found.push_back({HOLDS_OTHER, {path, held.dump(), wanted.dump()}});
 }
 
+// The parser takes the last of two equal keys; a person who wrote a key twice
+// made a mistake, so the parse is told each key and refuses the second.
+class duplicate_key_check {
+public:
+    bool operator()(int, json::parse_event_t event, const json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                count_list_entry();
+                open.push_back({event == json::parse_event_t::object_start});
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!open.empty()) open.pop_back();
+                break;
+            case json::parse_event_t::key:
+                open.back().key = parsed.get<std::string>();
+                if (!open.back().keys.insert(open.back().key).second) refuse(where(), GIVEN_TWICE);
+                break;
+            case json::parse_event_t::value:
+                count_list_entry();
+                break;
+        }
+        return true;
+    }
+
+private:
+    // An object or a list being read. The path is put together only for a
+    // refusal: kept for every level, a deeply nested list would cost the
+    // square of its depth.
+    struct level {
+        bool object;
+        std::set<std::string> keys{};
+        std::string key{};        // an object's: its last key
+        std::size_t entries = 0;  // a list's: its entries so far
+    };
+
+    void count_list_entry() {
+        if (!open.empty() && !open.back().object) ++open.back().entries;
+    }
+
+    std::string where() const {
+        std::string path;
+        for (const level& each : open) path = each.object ? at(path, each.key) : at(path, each.entries - 1);
+        return path;
+    }
+
+    std::vector<level> open;
+};
+
 }  // namespace
 
 nlohmann::ordered_json profile_of(const mouse_settings& settings, int model) {
@@ -344,7 +395,7 @@ bool profile_request::names(mouse_record record) const {
 profile_request parse_profile(std::string_view document_text, int model, bool any_model) {
     json document;
     try {
-        document = json::parse(document_text);
+        document = json::parse(document_text, duplicate_key_check());
     } catch (const json::exception& error) {
         throw profile_error({{NOT_JSON, {plain_message(error)}}});
     }

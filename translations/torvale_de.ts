@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>the registry refused the change</source>
+        <translation>die Registry hat die Änderung abgelehnt</translation>
+    </message>
+</context>
+<context>
     <name>FormZEP</name>
     <message>
         <source>DPI Level</source>
@@ -591,6 +598,10 @@
         <source>profile: the document:</source>
         <translation>Profil: das Dokument:</translation>
     </message>
+    <message>
+        <source>given twice</source>
+        <translation>doppelt angegeben</translation>
+    </message>
 </context>
 <context>
     <name>ProfileQuoted</name>
@@ -704,6 +715,18 @@
     <message>
         <source>No saved profiles</source>
         <translation>Keine gespeicherten Profile</translation>
+    </message>
+    <message>
+        <source>The autostart entry could not be written: %1</source>
+        <translation>Der Autostart-Eintrag konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>The autostart entry could not be removed: %1</source>
+        <translation>Der Autostart-Eintrag konnte nicht entfernt werden: %1</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved: %1</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden: %1</translation>
     </message>
 </context>
 <context>

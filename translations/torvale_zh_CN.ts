@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Autostart</name>
+    <message>
+        <source>the registry refused the change</source>
+        <translation>注册表拒绝了此更改</translation>
+    </message>
+</context>
+<context>
     <name>FormZEP</name>
     <message>
         <source>DPI Level</source>
@@ -591,6 +598,10 @@
         <source>profile: the document:</source>
         <translation>配置文档:</translation>
     </message>
+    <message>
+        <source>given twice</source>
+        <translation>重复给出</translation>
+    </message>
 </context>
 <context>
     <name>ProfileQuoted</name>
@@ -704,6 +715,18 @@
     <message>
         <source>No saved profiles</source>
         <translation>没有已保存的配置</translation>
+    </message>
+    <message>
+        <source>The autostart entry could not be written: %1</source>
+        <translation>无法写入自启动项：%1</translation>
+    </message>
+    <message>
+        <source>The autostart entry could not be removed: %1</source>
+        <translation>无法删除自启动项：%1</translation>
+    </message>
+    <message>
+        <source>The preferences could not be saved: %1</source>
+        <translation>无法保存首选项：%1</translation>
     </message>
 </context>
 <context>

@@ -15,7 +15,11 @@ QString autostart_location() {
     return run_key + QStringLiteral("\\") + value_name;
 }
 
-bool set_autostart(bool on) {
+bool autostart_enabled() {
+    return QSettings(run_key, QSettings::NativeFormat).contains(value_name);
+}
+
+std::optional<QString> set_autostart(bool on) {
     QSettings run(run_key, QSettings::NativeFormat);
     if (on) {
         const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
@@ -24,5 +28,6 @@ bool set_autostart(bool on) {
         run.remove(value_name);
     }
     run.sync();
-    return run.status() == QSettings::NoError;
+    if (run.status() == QSettings::NoError) return std::nullopt;
+    return QCoreApplication::translate("Autostart", "the registry refused the change");
 }

@@ -1,9 +1,9 @@
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "autostart.h"
+#include "whole_file.h"
 #include "zep_install_names.h"
 
 namespace {
@@ -19,12 +19,17 @@ QString autostart_location() {
            QStringLiteral("/autostart/") + app_id() + QStringLiteral(".desktop");
 }
 
-bool set_autostart(bool on) {
+bool autostart_enabled() {
+    return QFileInfo::exists(autostart_location());
+}
+
+std::optional<QString> set_autostart(bool on) {
     const QString file = autostart_location();
-    if (!on) return !QFile::exists(file) || QFile::remove(file);
-    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
-    QSaveFile entry(file);
-    if (!entry.open(QIODevice::WriteOnly)) return false;
+    if (!on) {
+        QFile entry(file);
+        if (!entry.exists() || entry.remove()) return std::nullopt;
+        return entry.errorString();
+    }
     const QString text = QStringLiteral(
                              "[Desktop Entry]\n"
                              "Type=Application\n"
@@ -35,6 +40,5 @@ bool set_autostart(bool on) {
                              "Terminal=false\n"
                              "X-GNOME-Autostart-enabled=true\n")
                              .arg(app_id());
-    entry.write(text.toUtf8());
-    return entry.commit();
+    return write_whole_file(file, text.toUtf8());
 }

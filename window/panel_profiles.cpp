@@ -2,13 +2,12 @@
 // mouse, and the profiles of the profile folder. What a profile may hold and
 // how it is written is the profile library's; here it is asked for and told.
 #include <QAction>
-#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <filesystem>
 #include <system_error>
 
+#include "file_name_text.h"
 #include "form_zep.h"
 #include "profile_apply.h"
 #include "profile_file.h"
@@ -16,20 +15,13 @@
 #include "saved_profile_entries.h"
 #include "snapshot.h"
 #include "translated_text.h"
+#include "whole_file.h"
 #include "zep_models.h"
 
 namespace {
 
 QString text_of(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-QString text_of(const std::filesystem::path& path) {
-    return QString::fromStdU16String(path.u16string());
-}
-
-std::filesystem::path path_of(const QString& text) {
-    return std::filesystem::path(text.toStdU16String());
 }
 
 QString model_name(std::int32_t model) {
@@ -139,7 +131,8 @@ void FormZEP::save_profile() {
         std::error_code ignored;
         std::filesystem::create_directories(*folder, ignored);
     }
-    const QString path = seams.choose_file_to_save(this, tr("Save profile"), folder ? text_of(*folder) : QString());
+    const QString path =
+        seams.choose_file_to_save(this, tr("Save profile"), folder ? file_name_text(*folder) : QString());
     if (path.isEmpty() || state != MouseState::present) return;
 
     // The file holds the mouse as it is now, not as it was last shown.
@@ -155,16 +148,16 @@ void FormZEP::save_profile() {
     }
     take_into_snapshot(held);
     update_ui();
-    QSaveFile file(path);
     const QByteArray document = QByteArray::fromStdString(profile_of(held, ret->model).dump(2) + "\n");
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
-        seams.show_message_with_details(this, tr("The profile could not be saved."), file.errorString());
+    if (const std::optional<QString> failure = write_whole_file(path, document))
+        seams.show_message_with_details(this, tr("The profile could not be saved."), *failure);
 }
 
 void FormZEP::choose_and_load_profile() {
     if (state != MouseState::present) return;
     const auto folder = profile_folder();
-    const QString path = seams.choose_file_to_open(this, tr("Load profile"), folder ? text_of(*folder) : QString());
+    const QString path =
+        seams.choose_file_to_open(this, tr("Load profile"), folder ? file_name_text(*folder) : QString());
     if (!path.isEmpty()) load_profile_and_tell(path);
 }
 
@@ -174,7 +167,8 @@ void FormZEP::load_profile_and_tell(const QString& path) {
 }
 
 void FormZEP::offer_profile(const QString& path) {
-    const QString question = tr("Load the profile \"%1\" onto the mouse?").arg(QFileInfo(path).completeBaseName());
+    const QString question = tr("Load the profile \"%1\" onto the mouse?")
+                                 .arg(readable_text(file_name_text(path_of(path).stem())));
     if (seams.ask_ok_cancel(this, question, QStringLiteral("Torvale"))) load_profile_and_tell(path);
 }
 

@@ -1,6 +1,9 @@
 #include "preferences.h"
 
+#include <QSettings>
 #include <QStandardPaths>
+
+#include "whole_file.h"
 
 namespace {
 
@@ -15,40 +18,58 @@ int threshold(const QSettings& settings, const QString& key, int fallback) {
     return number && value >= 0 && value <= 100 ? value : fallback;
 }
 
+QString flag(bool on) {
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 }  // namespace
 
-Preferences::Preferences(const QString& file) : settings(file, QSettings::IniFormat) {}
+Preferences::Preferences(const QString& path) : file(path) {
+    const QSettings settings(file, QSettings::IniFormat);
+    const BatteryThresholds defaults;
+    thresholds = {threshold(settings, low_key, defaults.low),
+                  threshold(settings, critical_key, defaults.critical)};
+    with_desktop = settings.value(autostart_key, false).toBool();
+    hint_given = settings.value(hint_key, false).toBool();
+}
 
 QString Preferences::default_file() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Torvale/Torvale.conf");
 }
 
-BatteryThresholds Preferences::battery_thresholds() const {
-    const BatteryThresholds defaults;
-    return {threshold(settings, low_key, defaults.low), threshold(settings, critical_key, defaults.critical)};
+std::optional<QString> Preferences::set_battery_thresholds(BatteryThresholds chosen) {
+    Preferences changed = *this;
+    changed.thresholds = chosen;
+    return write(changed);
 }
 
-void Preferences::set_battery_thresholds(BatteryThresholds thresholds) {
-    settings.setValue(low_key, thresholds.low);
-    settings.setValue(critical_key, thresholds.critical);
-    settings.sync();
+std::optional<QString> Preferences::set_start_with_desktop(bool on) {
+    Preferences changed = *this;
+    changed.with_desktop = on;
+    return write(changed);
 }
 
-bool Preferences::start_with_desktop() const {
-    return settings.value(autostart_key, false).toBool();
+std::optional<QString> Preferences::set_tray_hint_given() {
+    Preferences changed = *this;
+    changed.hint_given = true;
+    return write(changed);
 }
 
-void Preferences::set_start_with_desktop(bool on) {
-    settings.setValue(autostart_key, on);
-    settings.sync();
-}
-
-bool Preferences::tray_hint_given() const {
-    return settings.value(hint_key, false).toBool();
-}
-
-void Preferences::set_tray_hint_given() {
-    settings.setValue(hint_key, true);
-    settings.sync();
+// The file as QSettings writes it, so that it reads it back the same.
+std::optional<QString> Preferences::write(const Preferences& changed) {
+    const QString text = QStringLiteral(
+                             "[battery]\n"
+                             "low_warning=%1\n"
+                             "critical_warning=%2\n"
+                             "\n"
+                             "[tray]\n"
+                             "start_with_desktop=%3\n"
+                             "hidden_hint_shown=%4\n")
+                             .arg(changed.thresholds.low)
+                             .arg(changed.thresholds.critical)
+                             .arg(flag(changed.with_desktop), flag(changed.hint_given));
+    if (auto failure = write_whole_file(file, text.toUtf8())) return failure;
+    *this = changed;
+    return std::nullopt;
 }

@@ -1,15 +1,18 @@
 #include "single_instance.h"
 
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
-#include <QUrl>
+#include <filesystem>
+#include <system_error>
+
+#include "file_name_text.h"
 
 namespace {
 
 constexpr int answer_wait_ms = 2000;
 const QByteArray raise_request = QByteArrayLiteral("raise\n");
-// "open " and the file's absolute path, percent-encoded to keep it on one line.
+// "open " and the file's absolute path, its bytes percent-encoded to keep it
+// on one line and whole whatever its name.
 const QByteArray open_request = QByteArrayLiteral("open ");
 
 }  // namespace
@@ -36,7 +39,8 @@ void SingleInstance::take(const QByteArray& request) {
     if (request == raise_request) {
         emit raise_requested();
     } else if (request.startsWith(open_request) && request.endsWith('\n')) {
-        emit open_requested(QUrl::fromPercentEncoding(request.mid(open_request.size()).chopped(1)));
+        const QByteArray path = QByteArray::fromPercentEncoding(request.mid(open_request.size()).chopped(1));
+        emit open_requested(file_name_text(path_of_message(path)));
     }
 }
 
@@ -53,8 +57,13 @@ bool SingleInstance::raise_running(const QString& profile) const {
     socket.connectToServer(name);
     if (!socket.waitForConnected(answer_wait_ms)) return false;
     // The running one has a folder of its own: the path goes whole.
-    socket.write(profile.isEmpty() ? raise_request
-                                   : open_request + QUrl::toPercentEncoding(QFileInfo(profile).absoluteFilePath()) + '\n');
+    std::error_code ignored;
+    socket.write(
+        profile.isEmpty()
+            ? raise_request
+            : open_request +
+                  path_message(std::filesystem::absolute(path_of(profile), ignored)).toPercentEncoding() +
+                  '\n');
     return socket.waitForBytesWritten(answer_wait_ms);
 }
 

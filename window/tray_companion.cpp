@@ -93,7 +93,9 @@ void TrayCompanion::build_menu() {
     present_profiles();
     autostart_action = menu->addAction(tr("Start with the desktop"));
     autostart_action->setCheckable(true);
-    autostart_action->setChecked(preferences.start_with_desktop());
+    // The entry may come and go behind the program's back (the desktop's own settings).
+    present_autostart();
+    connect(menu.get(), &QMenu::aboutToShow, this, &TrayCompanion::present_autostart);
     connect(autostart_action, &QAction::toggled, this, &TrayCompanion::set_start_with_desktop);
     menu->addSeparator();
     menu->addAction(tr("Quit"), this, &TrayCompanion::quit);
@@ -214,13 +216,28 @@ void TrayCompanion::load_profile(const QString& path) {
         notify(loaded->headline, NoticeUrgency::normal, loaded->details);
 }
 
+// The tick is whether the entry is there, not what was last chosen.
+void TrayCompanion::present_autostart() {
+    const QSignalBlocker quiet(autostart_action);
+    autostart_action->setChecked(autostart_enabled());
+}
+
 void TrayCompanion::set_start_with_desktop(bool on) {
-    if (!set_autostart(on)) {
-        const QSignalBlocker quiet(autostart_action);
-        autostart_action->setChecked(!on);
+    const std::optional<QString> failure = set_autostart(on);
+    present_autostart();
+    if (failure) {
+        const QString what = on ? tr("The autostart entry could not be written: %1")
+                                : tr("The autostart entry could not be removed: %1");
+        notify(what.arg(*failure), NoticeUrgency::normal, autostart_location());
         return;
     }
-    preferences.set_start_with_desktop(on);
+    tell_unsaved_preferences(preferences.set_start_with_desktop(on));
+}
+
+void TrayCompanion::tell_unsaved_preferences(const std::optional<QString>& failure) {
+    if (failure)
+        notify(tr("The preferences could not be saved: %1").arg(*failure), NoticeUrgency::normal,
+               preferences.file_name());
 }
 
 void bring_forward(QWidget& window) {
@@ -253,7 +270,7 @@ bool TrayCompanion::eventFilter(QObject* watched, QEvent* event) {
     QPixmapCache::clear();
     if (!preferences.tray_hint_given()) {
         notify(tr("Torvale is still running in the tray; quit it from the tray icon's menu."), NoticeUrgency::normal, {});
-        preferences.set_tray_hint_given();
+        tell_unsaved_preferences(preferences.set_tray_hint_given());
     }
     return true;
 }

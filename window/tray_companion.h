@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 #include "battery_warnings.h"
 #include "desktop_notifications.h"
@@ -63,7 +64,9 @@ private:
     void choose_level(int index);
     void present_profiles();
     void load_profile(const QString& path);
+    void present_autostart();
     void set_start_with_desktop(bool on);
+    void tell_unsaved_preferences(const std::optional<QString>& failure);
     void quit();
 
     FormZEP& window;

@@ -342,6 +342,52 @@ TEST_F(ImportFiles, ProfilesListsTheFolderNewestFirst) {
     EXPECT_TRUE(vm::sent().empty()) << "the mouse is not needed";
 }
 
+#ifndef _WIN32
+// Any name a file may have is one line, and `import $'NAME'` takes it back.
+TEST_F(ImportFiles, ProfilesPrintsEveryNameOnOneLine) {
+    const auto now = fs::file_time_type::clock::now();
+    const vm::DeviceId id = plug(0x0022);
+    fs::last_write_time(saved("two\nlines", "{}"), now - std::chrono::hours(2));
+    fs::last_write_time(saved("back\\slash", "{}"), now - std::chrono::hours(1));
+    // Latin-1, from an old disk: no UTF-8.
+    fs::last_write_time(saved("caf\xE9", export_with([](json& settings) { settings["lift_off"] = "high"; })),
+                        now);
+    const run_result result = run({"profiles"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "caf\\xe9\nback\\\\slash\ntwo\\nlines\n");
+    vm::clear_log();
+    const run_result imported = run({"import", "caf\xE9"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(vm::settings(id).lift_off, 2);
+}
+
+// A folder that cannot be read is not an empty one: status 2 and the system's reason.
+TEST_F(ImportFiles, ProfilesInAFolderThatCannotBeReadIsAnError) {
+    saved("game", "{}");
+    const fs::path profiles = folder / "torvale" / "profiles";
+    fs::permissions(profiles, fs::perms::owner_write | fs::perms::owner_exec);
+    const std::optional<std::string> outcome = test_support::without_root([&] {
+        const run_result child = run({"profiles"});
+        return std::to_string(child.status) + " " + child.out + "|" + child.err;
+    });
+    fs::permissions(profiles, fs::perms::owner_all);
+    ASSERT_TRUE(outcome) << "could not list as a user without privileges";
+    EXPECT_EQ(*outcome, "2 |torvalectl: profile: " + profiles.string() + ": permission denied\n");
+}
+#endif
+
+// A key given twice is refused, named, before the mouse is written.
+TEST_F(ImportFiles, AKeyGivenTwiceIsRefused) {
+    plug(0x0022);
+    saved("twice", R"({"format": "torvale-profile", "version": 1, "model": "ZEP",
+                       "settings": {"polling_hz": 500, "polling_hz": 250}})");
+    vm::clear_log();
+    const run_result result = run({"import", "twice"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, "torvalectl: profile: settings.polling_hz: given twice\n");
+    EXPECT_TRUE(exchanges_made().writes.empty());
+}
+
 // A file that cannot be read: its reason, one line, status 2, nothing written.
 struct unreadable_case {
     const char* name;

@@ -156,20 +156,74 @@ INSTANTIATE_TEST_SUITE_P(
                      "version: must be 1"},
         refusal_case{"AnotherModel", document_of(json::object(), "VEL Strata Core"), "--any-model"},
         refusal_case{"UnknownKey", document_of({{"volume", 3}}), "settings.volume: unknown key"},
-        refusal_case{"RateNotOffered", document_of({{"polling_hz", 4000}}), "4000 Hz is not a rate the ZEP offers"},
+        refusal_case{"RateNotOffered", document_of({{"polling_hz", 4000}}),
+                     "4000 Hz is not a rate the ZEP offers"},
         refusal_case{"DebounceRow", document_of({{"debounce", "F"}}), "settings.debounce"},
         refusal_case{"DpiAboveTheModel",
-                     document_of({{"dpi", {{"levels", json::array({{{"dpi", 20000}}, json::object(), json::object(),
-                                                                   json::object(), json::object(), json::object(),
-                                                                   json::object()})}}}}),
+                     document_of({{"dpi",
+                                   {{"levels", json::array({{{"dpi", 20000}},
+                                                            json::object(),
+                                                            json::object(),
+                                                            json::object(),
+                                                            json::object(),
+                                                            json::object(),
+                                                            json::object()})}}}}),
                      "settings.dpi.levels[0].dpi: 20000 is outside 50 to 19000"},
-        refusal_case{"CurrentLevelAboveTheCount", document_of({{"dpi", {{"level_count", 2}, {"current_level", 3}}}}),
+        refusal_case{"CurrentLevelAboveTheCount",
+                     document_of({{"dpi", {{"level_count", 2}, {"current_level", 3}}}}),
                      "the current level 3 is above the level count 2"},
-        refusal_case{"NoLeftKey",
-                     document_of({{"buttons", {"Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward",
-                                               "Backward"}}}),
-                     "At Least One Left Key"}),
+        refusal_case{
+            "NoLeftKey",
+            document_of({{"buttons",
+                          {"Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"}}}),
+            "At Least One Left Key"},
+        // A key written twice is a mistake, whichever of the two was meant.
+        refusal_case{"SettingGivenTwice",
+                     R"({"format": "torvale-profile", "version": 1, "model": "ZEP",
+                         "settings": {"polling_hz": 500, "polling_hz": 250}})",
+                     "profile: settings.polling_hz: given twice"},
+        refusal_case{"SameValueGivenTwice",
+                     R"({"format": "torvale-profile", "version": 1, "model": "ZEP",
+                         "settings": {"lift_off": "low", "lift_off": "low"}})",
+                     "profile: settings.lift_off: given twice"},
+        refusal_case{"TopKeyGivenTwice",
+                     R"({"format": "torvale-profile", "version": 1, "version": 1, "model": "ZEP"})",
+                     "profile: version: given twice"},
+        refusal_case{
+            "KeyInAListEntryGivenTwice",
+            R"({"format": "torvale-profile", "version": 1, "model": "ZEP", "settings": {"dpi": {"levels":
+                         [{}, {"dpi": 400}, {"dpi": 800, "color": "#000000", "dpi": 900}, {}, {}, {}, {}]}}})",
+            "profile: settings.dpi.levels[2].dpi: given twice"},
+        refusal_case{"KeyInAnObjectAfterAListGivenTwice",
+                     R"({"format": "torvale-profile", "version": 1, "model": "ZEP",
+                         "settings": {"buttons": ["Left Key", "Right Key", "Middle Key", "DPI Loop", "Forward",
+                         "Backward"], "led": {"on": true, "effect": "static", "on": false}}})",
+                     "profile: settings.led.on: given twice"}),
     case_names::ByName{});
+
+// The same key in different objects is no repetition.
+TEST(ProfileFormat, TheSameKeyInEachLevelIsTaken) {
+    const profile_request request = parse_profile(
+        R"({"format": "torvale-profile", "version": 1, "model": "ZEP", "settings": {"dpi": {"levels":
+            [{"dpi": 400}, {"dpi": 800}, {"dpi": 1600}, {}, {}, {}, {}]}, "led": {"on": true}}})",
+        zep, false);
+    EXPECT_EQ(request.level_dpi[2], 1600);
+    EXPECT_EQ(request.led_state, 1);
+}
+
+// The window's reading refuses it too, with the same words.
+TEST(ProfileForModel, AKeyGivenTwiceIsRefused) {
+    for (const char* model : {"ZEP", "ZEP Vanta 4K Wireless"}) {
+        try {
+            profile_for_model(std::string(R"({"format": "torvale-profile", "version": 1, "model": ")") +
+                                  model + R"(", "settings": {"polling_hz": 500, "polling_hz": 250}})",
+                              zep);
+            ADD_FAILURE() << model << ": taken";
+        } catch (const profile_error& error) {
+            EXPECT_STREQ(error.what(), "profile: settings.polling_hz: given twice") << model;
+        }
+    }
+}
 
 TEST(ProfileFormat, AnotherModelIsTakenWhenAsked) {
     const profile_request request = parse_profile(document_of({{"polling_hz", 250}}, "VEL Strata Core"), zep, true);

@@ -4,12 +4,12 @@
 // replaced clock.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,13 +18,16 @@
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "autostart.h"
+#include "file_size_limit.h"
 #include "mouse_load.h"
-#include "profile_file.h"
 #include "preferences.h"
 #include "private_bus.h"
+#include "profile_file.h"
 #include "tray_companion.h"
 #include "window_fixture.h"
 
@@ -141,12 +144,16 @@ private slots:
     void a_failed_level_write_is_told_as_the_window_tells_it();
     void menu_holds_its_items_in_order();
     void autostart_entry_follows_the_tick();
+    void the_tick_is_whether_the_entry_is_there();
+    void an_entry_that_cannot_be_written_is_told_data();
+    void an_entry_that_cannot_be_written_is_told();
     void closing_hides_to_the_tray_and_says_so_once();
     void battery_read_while_hidden_and_not_while_gone();
     void no_timer_of_the_toolkit_runs_while_hidden_data();
     void no_timer_of_the_toolkit_runs_while_hidden();
     void click_on_the_icon_shows_the_window();
     void a_profile_from_the_menu_is_loaded_and_told_by_a_notification();
+    void a_profile_named_in_no_encoding_is_listed_and_loaded();
     void started_hidden_without_a_mouse_waits_in_the_tray();
     void icon_offered_at_the_sizes_hosts_draw();
     void before_the_host_warns_without_an_icon();
@@ -600,6 +607,62 @@ void TrayTest::autostart_entry_follows_the_tick() {
     QCOMPARE(menu_item("Start with the desktop").toggle_state, 1);
 }
 
+// Made or removed by another program (the desktop's own settings), the entry
+// is what the tick shows, whatever the preferences say.
+void TrayTest::the_tick_is_whether_the_entry_is_there() {
+    open_tray();
+    QVERIFY(!preferences->start_with_desktop());
+    QVERIFY(QDir().mkpath(QFileInfo(autostart_location()).absolutePath()));
+    QFile entry(autostart_location());
+    QVERIFY(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Torvale\nExec=torvale --hidden\n");
+    entry.close();
+    attach_tray();
+    QCOMPARE(menu_item("Start with the desktop").toggle_state, 1);
+
+    // Gone behind its back: the menu shows it as it opens.
+    QVERIFY(QFile::remove(autostart_location()));
+    const QDBusMessage shown = ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {0});
+    QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(menu_item("Start with the desktop").toggle_state, 0);
+}
+
+void TrayTest::an_entry_that_cannot_be_written_is_told_data() {
+    QTest::addColumn<bool>("folder_is_a_file");  // else the disk is full
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the autostart folder is a file") << true << "Not a directory";
+    QTest::newRow("the disk is full") << false << "File too large";
+}
+
+// The tick does not silently go away: a notification says why, and no entry,
+// empty or cut short, is left.
+void TrayTest::an_entry_that_cannot_be_written_is_told() {
+    QFETCH(bool, folder_is_a_file);
+    QFETCH(QString, reason);
+    open_tray();
+    const QString folder = QFileInfo(autostart_location()).absolutePath();
+    QDir(folder).removeRecursively();
+    if (folder_is_a_file) {
+        QFile in_the_way(folder);
+        QVERIFY(in_the_way.open(QIODevice::WriteOnly));
+    }
+    notices();
+    {
+        std::optional<test_support::file_size_limit> full;
+        if (!folder_is_a_file) full.emplace(16);
+        click_menu_item("Start with the desktop");
+    }
+    const QStringList said = notices();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith(QStringLiteral("1 The autostart entry could not be written: ") + reason),
+             qPrintable(said.first()));
+    QVERIFY(!QFileInfo(autostart_location()).isFile());
+    QCOMPARE(menu_item("Start with the desktop").toggle_state, 0);
+    QVERIFY(!Preferences().start_with_desktop());
+    QFile::remove(folder);
+    QDir(folder).removeRecursively();
+}
+
 void TrayTest::closing_hides_to_the_tray_and_says_so_once() {
     open_tray();
     window->show();
@@ -735,6 +798,26 @@ void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
              qPrintable(said.first()));
     QVERIFY(virtual_mouse::sent().empty());
     QVERIFY(script.messages.isEmpty());
+}
+
+// A Latin-1 name in the folder (from an old disk or a zip): the tray is built
+// and its menu read, the name shown with U+FFFD, and the profile loaded by its
+// own bytes when chosen.
+void TrayTest::a_profile_named_in_no_encoding_is_listed_and_loaded() {
+    QVERIFY(QDir().mkpath(profiles_path()));
+    const std::filesystem::path latin1 = profile_folder().value() / "caf\xE9.json";
+    std::ofstream(latin1, std::ios::binary)
+        << R"({"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless",)"
+        << R"( "settings": {"angle_snapping": true}})";
+    open_tray();
+    const QDBusMessage shown =
+        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("Profiles").id});
+    QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY(menu_item(QStringLiteral("caf\uFFFD")).id != 0);
+    notices();
+    click_menu_item(QStringLiteral("caf\uFFFD"));
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
+    QCOMPARE(notices(), QStringList{QStringLiteral("1 Profile loaded.\tAngle snapping: written")});
 }
 
 // torvale --hidden with no mouse: no box, "No mouse" in the tray, and the

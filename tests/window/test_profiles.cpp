@@ -5,14 +5,19 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
+#include <filesystem>
+#include <fstream>
 
+#include "file_name_text.h"
+#include "file_size_limit.h"
 #include "profile_format.h"
 #include "program.h"
 #include "single_instance.h"
@@ -75,6 +80,11 @@ private slots:
     void a_handed_file_is_offered_first();
     void no_profile_without_a_mouse();
     void a_later_start_with_a_file_offers_it();
+    void a_file_name_passes_through_text_whole_data();
+    void a_file_name_passes_through_text_whole();
+    void a_name_that_is_not_utf8_is_listed_and_loaded();
+    void a_name_that_is_not_utf8_is_offered_from_the_command_line();
+    void a_save_on_a_full_disk_leaves_the_old_file();
 
 private:
     QString folder() const { return data_home->filePath(QStringLiteral("torvale/profiles")); }
@@ -205,6 +215,8 @@ void ProfilesTest::a_broken_file_is_refused_and_nothing_written_data() {
         << document("ZEP", R"({"buttons": ["Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"]})")
         << "At Least One Left Key" << true;
     QTest::newRow("a folder") << QByteArray() << "is a directory" << false;
+    QTest::newRow("a key given twice") << document("ZEP", R"({"polling_hz": 500, "polling_hz": 250})")
+                                       << "profile: settings.polling_hz: given twice" << false;
 }
 
 void ProfilesTest::a_broken_file_is_refused_and_nothing_written() {
@@ -367,6 +379,121 @@ void ProfilesTest::a_later_start_with_a_file_offers_it() {
     QVERIFY(window->isVisible());
     QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
     QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+}
+
+void ProfilesTest::a_file_name_passes_through_text_whole_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("shown");
+    QByteArray every_byte;
+    for (int byte = 1; byte <= 0xFF; ++byte)
+        if (byte != '/') every_byte += static_cast<char>(byte);
+    QString every_byte_shown;
+    for (int byte = 1; byte <= 0x7F; ++byte)
+        if (byte != '/') every_byte_shown += QChar(byte);
+    every_byte_shown += QString(0x80, QChar::ReplacementCharacter);
+    QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xE6\xB8\xB8\xE6\x88\x8F")
+                           << QStringLiteral("café 游戏");
+    QTest::newRow("Latin-1") << QByteArray("caf\xE9") << QStringLiteral("caf\uFFFD");
+    QTest::newRow("every byte") << every_byte << every_byte_shown;
+    QTest::newRow("a pair, then a stray byte")
+        << QByteArray("\xF0\x9F\x8E\xAE\x80") << QStringLiteral("\U0001F3AE\uFFFD");
+    QTest::newRow("an encoded surrogate")
+        << QByteArray("\xED\xB2\x80") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+}
+
+// Through the toolkit's strings and back, a name keeps every byte, and is
+// shown with U+FFFD for each byte that is no UTF-8.
+void ProfilesTest::a_file_name_passes_through_text_whole() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, shown);
+    const std::filesystem::path path = std::filesystem::path("/tmp") / name.toStdString();
+    const QString text = file_name_text(path);
+    QVERIFY(path_of(text) == path);
+    QCOMPARE(readable_text(text), QStringLiteral("/tmp/") + shown);
+}
+
+// A profile named in Latin-1 (from an old disk or a zip): listed with U+FFFD
+// for the byte that is no UTF-8, and loaded by its own bytes when chosen.
+void ProfilesTest::a_name_that_is_not_utf8_is_listed_and_loaded() {
+    open_window(zep_cable);
+    QVERIFY(QDir().mkpath(folder()));
+    const std::filesystem::path latin1 = path_of(folder()) / "caf\xE9 & co.json";
+    std::ofstream(latin1, std::ios::binary) << document("ZEP", R"({"lift_off": "high"})").toStdString();
+    write_file(folder() + QStringLiteral("/plain.json"), document("ZEP", R"({"angle_snapping": true})"));
+    const QStringList listed = saved_in_menu();
+    QVERIFY2(listed.contains(QStringLiteral("caf\uFFFD && co")), qPrintable(listed.join(u'|')));
+    QVERIFY(listed.contains(QStringLiteral("plain")));
+
+    for (QAction* action : window->zep_profile_menu->actions())
+        if (action->text() == QStringLiteral("caf\uFFFD && co")) action->trigger();
+    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+    QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
+}
+
+// `torvale "$(printf 'caf\xe9').json"`: the file is found by its bytes, here
+// and when handed to the running program.
+void ProfilesTest::a_name_that_is_not_utf8_is_offered_from_the_command_line() {
+    open_window(zep_cable);
+    const std::filesystem::path latin1 = path_of(data_home->path()) / "caf\xE9.json";
+    std::ofstream(latin1, std::ios::binary) << document("ZEP", R"({"angle_snapping": true})").toStdString();
+    std::string program = "torvale";
+    std::string file = latin1.native();
+    std::array<char*, 2> argv{program.data(), file.data()};
+    const QStringList arguments = program_arguments(static_cast<int>(argv.size()), argv.data());
+    QCOMPARE(arguments.size(), 2);
+    QCOMPARE(path_of(arguments[1]), latin1);
+
+    const QString question = QStringLiteral("Load the profile \"caf\uFFFD\" onto the mouse?");
+    script.answers << true;
+    window->offer_profile(arguments[1]);
+    QCOMPARE(script.questions.size(), 1);
+    QCOMPARE(script.questions.first().first, question);
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
+    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+
+    virtual_mouse::settings(mouse).angle = 0;
+    SingleInstance running(data_home->filePath(QStringLiteral("torvale.instance")));
+    QVERIFY(running.listen());
+    serve_later_starts(running, *window);
+    script.answers << true;
+    QVERIFY(
+        SingleInstance(data_home->filePath(QStringLiteral("torvale.instance"))).raise_running(arguments[1]));
+    QTRY_COMPARE(script.questions.size(), 2);
+    QCOMPARE(script.questions.last().first, question);
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
+    QCOMPARE(script.messages.size(), 2);
+    QCOMPARE(script.messages.last(), QStringLiteral("Profile loaded."));
+}
+
+// The disk fills up while the profile is written: the old file stays byte for
+// byte, nothing is left beside it, and the box says why.
+void ProfilesTest::a_save_on_a_full_disk_leaves_the_old_file() {
+    open_window(zep_cable, own_setup());
+    QVERIFY(QDir().mkpath(folder()));
+    const QString old = folder() + QStringLiteral("/old.json");
+    const QByteArray before = document("ZEP", R"({"lift_off": "high"})");
+    write_file(old, before);
+    script.files_to_save << old;
+    {
+        // Past the document's first bytes, as a disk with a little room left.
+        const test_support::file_size_limit full(16);
+        QVERIFY(full.active());
+        menu_action(QStringLiteral("save_profile_action"))->trigger();
+    }
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile could not be saved.")});
+    QCOMPARE(script.details, QStringList{QStringLiteral("File too large")});
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.json")});
+
+    // With room again, the same save replaces it.
+    script.files_to_save << old;
+    menu_action(QStringLiteral("save_profile_action"))->trigger();
+    QCOMPARE(script.messages.size(), 1);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\"level_count\": 5"));
 }
 
 QTEST_MAIN(ProfilesTest)

@@ -1,0 +1,11 @@
+// A name is UTF-16 units, of which an unpaired surrogate stands for nothing.
+#include "file_names.h"
+#include "zep_texts.h"
+
+std::string path_bytes(const std::filesystem::path& path) {
+    return zep_utf8_of(path.c_str());
+}
+
+std::FILE* open_to_read(const std::filesystem::path& path) {
+    return _wfopen(path.c_str(), L"rb");
+}
