@@ -29,6 +29,7 @@
 #include "private_bus.h"
 #include "profile_file.h"
 #include "tray_companion.h"
+#include "tray_host_watch.h"
 #include "window_fixture.h"
 
 namespace {
@@ -157,12 +158,15 @@ private slots:
     void started_hidden_without_a_mouse_waits_in_the_tray();
     void icon_offered_at_the_sizes_hosts_draw();
     void before_the_host_warns_without_an_icon();
+    void a_late_tray_host_is_heard_of_without_polling_data();
+    void a_late_tray_host_is_heard_of_without_polling();
 
 private:
     void open_tray(const virtual_mouse::Settings& settings = virtual_mouse::factory_settings(),
                    std::uint16_t product = vanta_4k_receiver);
     void attach_tray();
     void wait_for_item();
+    void start_host(const QStringList& arguments);
     void start_hidden(FormZEP::WithoutMouse without_mouse);
     void set_battery(int percent, bool charging);
     QDBusMessage ask_item(const QString& path, const QString& interface, const QString& method,
@@ -193,12 +197,22 @@ void TrayTest::initTestCase() {
         while (host.canReadLine()) host_lines.append(QString::fromUtf8(host.readLine()).trimmed());
     });
     host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    host.start(QStringLiteral(DESKTOP_HOST), {});
-    QVERIFY2(host.waitForStarted(), "desktop_host did not start");
-    QTRY_VERIFY_WITH_TIMEOUT(host_lines.contains(QStringLiteral("ready")), 10000);
+    start_host({});
     probe = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("probe"));
     QVERIFY(probe.isConnected());
     QVERIFY2(TrayCompanion::available(), "the watcher on the private bus was not found");
+}
+
+// The test's desktop, started again as desktop_host ARGUMENTS.
+void TrayTest::start_host(const QStringList& arguments) {
+    if (host.state() != QProcess::NotRunning) {
+        host.kill();
+        host.waitForFinished();
+    }
+    host_lines.clear();
+    host.start(QStringLiteral(DESKTOP_HOST), arguments);
+    QVERIFY2(host.waitForStarted(), "desktop_host did not start");
+    QTRY_VERIFY_WITH_TIMEOUT(host_lines.contains(QStringLiteral("ready")), 10000);
 }
 
 void TrayTest::cleanupTestCase() {
@@ -890,6 +904,56 @@ void TrayTest::before_the_host_warns_without_an_icon() {
     tray->show_icon();
     QCOMPARE(tray->icon_drawings(), 1);
     QCOMPARE(notices(), QStringList());
+}
+
+// Started before the desktop's tray, the program hears of its host coming
+// and keeps no timer meanwhile: the watcher with its host, the host
+// registering after its watcher, or an X11 tray taking the selection.
+void TrayTest::a_late_tray_host_is_heard_of_without_polling_data() {
+    QTest::addColumn<QStringList>("late_host");
+    QTest::addColumn<bool>("x11");
+    QTest::newRow("the watcher with its host") << QStringList{} << false;
+    QTest::newRow("the host after its watcher") << QStringList{"--host-after", "1500"} << false;
+    QTest::newRow("an X11 tray") << QStringList{"--no-tray"} << true;
+}
+
+void TrayTest::a_late_tray_host_is_heard_of_without_polling() {
+    QFETCH(QStringList, late_host);
+    QFETCH(bool, x11);
+    start_host({QStringLiteral("--no-tray")});
+    // Which timers run, whatever they have left: the earlier cases' own may.
+    const auto timer_ids = [] {
+        QStringList ids;
+        for (const QString& timer : running_timers()) ids.append(timer.section(u' ', 1, 1));
+        return ids;
+    };
+    const QStringList timers_before = timer_ids();
+    const std::unique_ptr<TrayHostWatch> watch = TrayHostWatch::create();
+    QVERIFY(watch);
+    QVERIFY(!watch->host_present());
+    QSignalSpy arrived(watch.get(), &TrayHostWatch::host_arrived);
+    QTest::qWait(300);
+    QCOMPARE(arrived.count(), 0);
+    QCOMPARE(timer_ids(), timers_before);
+
+    QProcess x11_tray;
+    x11_tray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    start_host(late_host);
+    // A watcher without its host is no tray yet.
+    if (late_host.contains(QStringLiteral("--host-after"))) {
+        QTest::qWait(300);
+        QCOMPARE(arrived.count(), 0);
+    }
+    if (x11) {
+        x11_tray.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(X11_TRAY_MANAGER)});
+        QVERIFY2(x11_tray.waitForStarted(), "the X11 tray manager did not start");
+    }
+    // Heard of as soon as it is there, maybe while the host was still starting.
+    QTRY_COMPARE_WITH_TIMEOUT(arrived.count(), 1, 10000);
+    QVERIFY(watch->host_present());
+    x11_tray.kill();
+    x11_tray.waitForFinished();
+    start_host({});
 }
 
 int main(int argc, char* argv[]) {
