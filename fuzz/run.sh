@@ -15,7 +15,7 @@ build=$(realpath "$1")
 seconds=$2
 seeds=$(cd "$(dirname "$0")" && pwd)/corpus
 findings="$build/findings"
-targets=(settings discovery)
+targets=(settings discovery profile)
 mkdir -p "$findings"
 # Discovery takes a lock file for every path it opens; keep the fuzzer's
 # thousands of made-up paths out of the user's runtime directory.
