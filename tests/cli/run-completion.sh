@@ -114,6 +114,9 @@ expect_sorted 'Work|' torvalectl --device 6107 import --force W
 expect_sorted '--force|' torvalectl import --f
 expect_sorted '-|--any-model|--force|--help|' torvalectl import -
 expect_sorted 'Work|' torvalectl import --any-model --force W
+# A name that is not UTF-8 is printed escaped and offered as itself.
+echo '{}' >"$XDG_DATA_HOME/torvale/profiles/$(printf 'caf\xe9').json"
+expect_sorted $'caf\xe9|' torvalectl import caf
 # No profile folder: files only, and nothing else goes wrong.
 XDG_DATA_HOME=$work/nowhere expect_sorted 'my other.json|my profile.json|' torvalectl import my
 for name in "my game" "Work"; do
