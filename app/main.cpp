@@ -1,12 +1,17 @@
 #include <QApplication>
+#include <iostream>
 
 #include "file_name_text.h"
 #include "form_zep.h"
 #include "program.h"
+#include "program_options.h"
 #include "translations.h"
 #include "zep_install_names.h"
 
 int main(int argc, char* argv[]) {
+    // Help and the version need no mouse and no display.
+    if (const auto status = answer_information_request({argv, static_cast<std::size_t>(argc)}, std::cout))
+        return *status;
     // Every exchange waits 30 ms for the mouse: it is found and read while
     // the toolkit starts and the window is built.
     std::future<MouseLoad> mouse = start_finding_mouse();

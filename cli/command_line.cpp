@@ -9,6 +9,7 @@
 #include "exit_status.h"
 #include "mouse_session.h"
 #include "torvale_version.h"
+#include "zep_install_names.h"
 #include "zep_terms.h"
 
 namespace {
@@ -32,7 +33,7 @@ const std::string set_footer = R"(Settings and values:
   level N                 the current level, 1 to the number of levels
   dpi [LEVEL] VALUE       50 up to the model's maximum, in steps of 50 up to 10000 and of 100 above;
                           LEVEL defaults to the current level
-  color [LEVEL] #RRGGBB   the level's colour
+  color [LEVEL] #RRGGBB   the level's colour; quoted in a shell, which takes # for a comment: '#123456'
   button N FUNCTION       N counts the button rows 1 to 6 (1 to 5 on five-button models);
                           one button must keep "Left Key"
 Functions: )";
@@ -84,6 +85,18 @@ std::string output_failure(std::ostream& out) {
     }
     if (out.good()) return {};
     return std::strerror(errno != 0 ? errno : EIO);
+}
+
+// The error's line; without a mouse it also says what to look at next.
+int reported(const cli_error& error, std::ostream& err) {
+    err << "torvalectl: " << error.what();
+    if (error.status() == exit_status::no_mouse)
+        err << "; check that the mouse, or its receiver, is plugged in and the mouse switched on: "
+               "`torvalectl list` lists every supported mouse attached, and one listed but not opened needs "
+               "the udev rule "
+            << ZEP_UDEV_RULE << " (see man torvalectl)";
+    err << '\n';
+    return static_cast<int>(error.status());
 }
 
 int run_command(const std::vector<std::string>& args, cli_io& io) {
@@ -153,8 +166,7 @@ int run_command(const std::vector<std::string>& args, cli_io& io) {
         // One rule for every command, whether it opens a mouse or not.
         if (device->count() > 0) check_device_choice(io.device);
     } catch (const cli_error& error) {
-        io.err << "torvalectl: " << error.what() << '\n';
-        return static_cast<int>(error.status());
+        return reported(error, io.err);
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) return app.exit(error, io.out, io.err);
         io.err << "torvalectl: " << error.what() << '\n';
@@ -176,8 +188,7 @@ int run_command(const std::vector<std::string>& args, cli_io& io) {
         if (*create) command_macro_create(io, parsed.macro_id, parsed.macro_length);
         if (*remove) command_macro_delete(io, parsed.macro_id);
     } catch (const cli_error& error) {
-        io.err << "torvalectl: " << error.what() << '\n';
-        return static_cast<int>(error.status());
+        return reported(error, io.err);
     }
     return static_cast<int>(exit_status::done);
 }

@@ -63,6 +63,21 @@ std::int32_t word(std::string_view setting, const std::string& text, Parse parse
     return static_cast<std::int32_t>(*value);
 }
 
+// A word parsed, or "Unknown (N)": get's words for a value no word stands
+// for, which set takes back as N.
+template <typename Parse>
+auto or_unknown(Parse parse) {
+    return [parse](std::string_view text) { return named_or_unknown(parse, text); };
+}
+
+// A debounce row by its letter or as "Unknown (N)"; the mouse has only the
+// rows with letters, as a profile is told.
+std::int32_t debounce_row_of(const std::string& text) {
+    const std::int32_t row = word("debounce", text, or_unknown(zep_debounce_of_letter), "a letter A to E");
+    if (!zep_debounce_letter(row)) refuse("debounce", "the mouse has debounce rows A to E only");
+    return row;
+}
+
 std::int32_t switch_of(std::string_view setting, const std::string& text) {
     return word(setting, text, switch_value, "on or off") ? 1 : 0;
 }
@@ -131,8 +146,15 @@ std::string rows_of(const mouse_settings& settings, int model) {
 
 const std::vector<setting_command>& setting_commands() {
     static const std::vector<setting_command> commands{
-        {"polling", 1, 1, mouse_record::polling, [](const value_list& v) { whole_of("polling", rate_number(v[0])); },
+        {"polling", 1, 1, mouse_record::polling,
+         [](const value_list& v) {
+             if (!unknown_value(v[0])) whole_of("polling", rate_number(v[0]));
+         },
          [](const value_list& v, int model, mouse_settings& s) {
+             if (const auto raw = unknown_value(v[0])) {
+                 s.polling = *raw;
+                 return;
+             }
              const long long hz = whole_of("polling", rate_number(v[0]));
              const auto value =
                  hz > 0 && hz <= 100000 ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
@@ -144,16 +166,14 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int model) { return polling_term(s.polling, model); },
          a_value([](int model) { return offered_rates(model) + " Hz"; }, "a rate in Hz")},
         {"debounce", 1, 1, mouse_record::debounce,
-         [](const value_list& v) { word("debounce", v[0], zep_debounce_of_letter, "a letter A to E"); },
-         [](const value_list& v, int, mouse_settings& s) {
-             s.debounce = word("debounce", v[0], zep_debounce_of_letter, "a letter A to E");
-         },
+         [](const value_list& v) { debounce_row_of(v[0]); },
+         [](const value_list& v, int, mouse_settings& s) { s.debounce = debounce_row_of(v[0]); },
          [](const mouse_settings& s, int) { return debounce_term(s.debounce); },
          a_value("A to E")},
         {"lift-off", 1, 1, mouse_record::lift_off,
-         [](const value_list& v) { word("lift-off", v[0], lift_off_value, "low or high"); },
+         [](const value_list& v) { word("lift-off", v[0], or_unknown(lift_off_value), "low or high"); },
          [](const value_list& v, int, mouse_settings& s) {
-             s.lift_off = word("lift-off", v[0], lift_off_value, "low or high");
+             s.lift_off = word("lift-off", v[0], or_unknown(lift_off_value), "low or high");
          },
          [](const mouse_settings& s, int) { return lift_off_term(s.lift_off); },
          a_value("low or high")},
@@ -177,11 +197,13 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) { return std::string(switch_term(s.led.state != 0)); },
          a_value("on or off")},
         {"led-effect", 1, 1, mouse_record::led,
-         [](const value_list& v) { word("led-effect", v[0], led_effect_value, "static or breath"); },
+         [](const value_list& v) {
+             word("led-effect", v[0], or_unknown(led_effect_value), "static or breath");
+         },
          [](const value_list& v, int, mouse_settings& s) {
              // The window offers the effect only while the LED is on.
              if (s.led.state == 0) refuse("led-effect", "the LED is off; turn it on first (set led on)");
-             s.led.effect = word("led-effect", v[0], led_effect_value, "static or breath");
+             s.led.effect = word("led-effect", v[0], or_unknown(led_effect_value), "static or breath");
          },
          [](const mouse_settings& s, int) { return led_effect_term(s.led.effect); },
          a_value("static or breath")},
@@ -236,7 +258,8 @@ const std::vector<setting_command>& setting_commands() {
         {"button", 2, 2, mouse_record::keys,
          [](const value_list& v) {
              number_within("button", v[0], 1, ZEP_KEY_SLOTS, "button");
-             word("button", v[1], zep_key_function_of_text, "a button function (see torvalectl set --help)");
+             word("button", v[1], or_unknown(zep_key_function_of_text),
+                  "a button function (see torvalectl set --help)");
          },
          [](const value_list& v, int model, mouse_settings& s) {
              const auto slot =
@@ -244,7 +267,7 @@ const std::vector<setting_command>& setting_commands() {
              if (!slot)
                  refuse("button", "the " + model_name(model) + " has buttons 1 to " +
                                       std::to_string(zep_model(model).buttons));
-             s.keys.func[*slot] = word("button", v[1], zep_key_function_of_text, "a button function");
+             s.keys.func[*slot] = word("button", v[1], or_unknown(zep_key_function_of_text), "a button function");
              if (const auto broken = zep_button_rule_broken(s.keys)) refuse("button", zep_english({*broken}));
          },
          rows_of,

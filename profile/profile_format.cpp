@@ -165,8 +165,7 @@ std::string text(const json& value, const std::string& path) {
 template <typename Named>
 std::int32_t choice(const json& value, const std::string& path, Named named, const zep_text& refusal) {
     const std::string word = text(value, path);
-    if (const auto chosen = named(word)) return *chosen;
-    if (const auto raw = unknown_value(word)) return *raw;
+    if (const auto chosen = named_or_unknown(named, word)) return *chosen;
     refuse(path, refusal, {word});
 }
 

@@ -14,6 +14,13 @@ std::string unknown_term(std::int32_t value);
 // "Unknown (N)" with N from 0 to 255, the values one byte of the mouse can hold.
 std::optional<std::int32_t> unknown_value(std::string_view text);
 
+// A word `named` knows, or "Unknown (N)" for a value no word stands for.
+template <typename Named>
+std::optional<std::int32_t> named_or_unknown(const Named& named, std::string_view text) {
+    if (const auto value = named(text)) return static_cast<std::int32_t>(*value);
+    return unknown_value(text);
+}
+
 // on and off; true and false are taken too. In any case, as every word below.
 std::optional<bool> switch_value(std::string_view text);
 std::string_view switch_term(bool on);

@@ -105,6 +105,12 @@ private:
     zep_pause_fn previous_pause = nullptr;
 };
 
+// What the line of a command that found no mouse adds: what to check next.
+inline const std::string no_mouse_next_steps =
+    "; check that the mouse, or its receiver, is plugged in and the mouse switched on: `torvalectl list` lists "
+    "every supported mouse attached, and one listed but not opened needs the udev rule 70-torvale.rules (see man "
+    "torvalectl)";
+
 // The one line a refusal writes to standard error.
 inline int lines_in(const std::string& text) {
     int lines = 0;

@@ -36,7 +36,7 @@ TEST_F(Torvalectl, ListWithoutAMouse) {
     const run_result result = run({"list"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "torvalectl: no supported mouse found\n");
+    EXPECT_EQ(result.err, "torvalectl: no supported mouse found" + no_mouse_next_steps + "\n");
 }
 
 // Which mouse a command reaches, by the way it is chosen.
@@ -119,7 +119,8 @@ TEST_P(MissingChoice, NothingIsOpened) {
     const std::string device = GetParam().device(receiver);
     const run_result result = run({"--device", device, "get"});
     EXPECT_EQ(result.status, GetParam().status);
-    EXPECT_EQ(result.err, "torvalectl: " + GetParam().err + device + "\n");
+    EXPECT_EQ(result.err, "torvalectl: " + GetParam().err + device +
+                              (GetParam().status == 1 ? no_mouse_next_steps : std::string()) + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(vm::counters().opens, 0);
 }

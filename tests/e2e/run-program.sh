@@ -109,6 +109,20 @@ dismiss_box() {
     finish 20
 }
 
+# ---- Help and the version --------------------------------------------------------
+# Printed without a display and without looking for the mouse, status 0.
+for option in --help --version; do
+    answer=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6108 \
+        VIRTUAL_MOUSE_LOG="$work/asked.log" "$program" "$option" 2>"$work/asked.err") ||
+        fail "torvale $option ended with status $?: $(cat "$work/asked.err")"
+    case $option in
+        --help) [[ "$answer" == "Usage: torvale "* ]] || fail "torvale --help printed: $answer" ;;
+        --version) [ "$answer" = "torvale $version" ] || fail "torvale --version printed: $answer" ;;
+    esac
+    ! grep -qE '^(init|enumerate)' "$work/asked.log" 2>/dev/null || fail "torvale $option looked for the mouse"
+done
+echo "--help and --version: printed without a display or a mouse, status 0"
+
 # ---- With a mouse --------------------------------------------------------------
 start 6108 "$work/with-mouse.log"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title_pattern" | head -n 1) ||
