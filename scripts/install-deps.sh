@@ -28,6 +28,7 @@ packages=(
     libglib2.0-bin      # gdbus: the tray's end-to-end check clicks its menu over D-Bus
     xfce4-panel xfconf  # a real tray host (the panel's status tray) for the tray's end-to-end checks
     dunst               # a real notification server for the same checks
+    sway                # the Wayland end-to-end check: a headless compositor
 )
 if [ "${1:-}" = windows ]; then
     # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since

@@ -1,11 +1,9 @@
 // Every control of the window with its first values, and the wiring of their
 // events. Places and sizes are written at the design font and scaled.
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +12,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
-#include <algorithm>
-#include <cmath>
+#include <QWindow>
 #include <array>
 #include <utility>
 
@@ -27,7 +24,6 @@
 #include "key_menu.h"
 #include "picture_box.h"
 #include "resource_paths.h"
-#include "shrunk_style.h"
 #include "torvale_version.h"
 #include "track_bar.h"
 
@@ -58,31 +54,6 @@ QFont serif_font(double points) {
     return ui_font({QStringLiteral("宋体"), QStringLiteral("Liberation Serif")}, points);
 }
 
-// The font at factor times its size, its texts no wider and no taller than
-// the full font's at that factor. Small sizes are drawn larger than in
-// proportion, which would push a shrunk text into its neighbour, so the size
-// steps down until the texts fit the shrunk layout.
-QFont shrunk_font(QFont font, double factor) {
-    if (factor >= 1.0) return font;
-    static const QString sample = QStringLiteral("Debounce Time : Lift Off Angle Snap Motion Sync 0123456789 Hz");
-    const double allowed_width = QFontMetricsF(font).horizontalAdvance(sample) * factor;
-    const double allowed_height = QFontMetricsF(font).height() * factor;
-    const auto fits = [&](const QFont& shrunk) {
-        const QFontMetricsF metrics(shrunk);
-        return metrics.horizontalAdvance(sample) <= allowed_width && metrics.height() <= allowed_height + 0.5;
-    };
-    const bool in_points = font.pointSizeF() > 0;
-    const double full = in_points ? font.pointSizeF() : font.pixelSize();
-    const double step = in_points ? 0.25 : 1.0;
-    for (double size = full * factor;; size -= step) {
-        if (in_points)
-            font.setPointSizeF(std::max(size, 1.0));
-        else
-            font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-        if (size <= 1.0 || fits(font)) return font;
-    }
-}
-
 template <typename Widget, typename... Args>
 Widget* named(const char* name, Args&&... args) {
     auto* widget = new Widget(std::forward<Args>(args)...);
@@ -90,27 +61,20 @@ Widget* named(const char* name, Args&&... args) {
     return widget;
 }
 
-// Creates controls by name at their design places, scaled to the window, in
-// the window's style.
+// Creates controls by name at their design places, which the window keeps
+// and scales to its fit.
 class Builder {
 public:
-    Builder(const FormZEP& form, QStyle* style) : form(form), style(style) {}
+    explicit Builder(FormZEP& form) : form(form) {}
 
     template <typename Widget, typename... Args>
     Widget* create(const char* name, Args&&... args) const {
-        auto* widget = named<Widget>(name, std::forward<Args>(args)...);
-        if (style != nullptr) widget->setStyle(style);
-        return widget;
+        return named<Widget>(name, std::forward<Args>(args)...);
     }
 
-    void place(QWidget* widget, QRect design) const {
-        widget->setGeometry(form.scaled(design.x(), design.y(), design.width(), design.height()));
-    }
+    void place(QWidget* widget, QRect design) const { form.place(widget, design); }
     // The control sizes itself to its text and font.
-    void place_auto(QWidget* widget, QPoint design) const {
-        widget->adjustSize();
-        widget->move(form.scaled(design.x(), design.y()));
-    }
+    void place_auto(QWidget* widget, QPoint design) const { form.place_auto(widget, design); }
 
     template <typename Widget>
     Widget* fixed(const char* name, const QString& text, QWidget* parent, QRect design) const {
@@ -148,8 +112,7 @@ public:
     }
 
 private:
-    const FormZEP& form;
-    QStyle* style;
+    FormZEP& form;
 };
 
 void build_led_group(FormZEP& form, const Builder& make) {
@@ -239,7 +202,7 @@ void build_key_group(FormZEP& form, const Builder& make) {
     int y = 25;
     for (const Row& row : rows) {
         auto* number = make.create<QLabel>(row.number_name, QString::fromUtf8(row.mark), group);
-        number->setFont(shrunk_font(sans_font(12), form.font_shrink()));
+        form.set_own_font(number, sans_font(12));
         make.place_auto(number, {24, y});
         *row.number = number;
         *row.button = make.fixed<QPushButton>(row.button_name, key_function_name(row.function), group,
@@ -284,7 +247,7 @@ void build_parameter_group(FormZEP& form, const Builder& make) {
 
     QLabel* charging = form.zep_charging_label =
         make.create<QLabel>("zep_charging_label", QStringLiteral("⚡"), group);
-    charging->setFont(shrunk_font(serif_font(13), form.font_shrink()));
+    form.set_own_font(charging, serif_font(13));
     QPalette palette = charging->palette();
     palette.setColor(QPalette::WindowText, charging_colour);
     charging->setPalette(palette);
@@ -293,44 +256,11 @@ void build_parameter_group(FormZEP& form, const Builder& make) {
 
 }  // namespace
 
-QPoint FormZEP::scaled(int x, int y) const {
-    return {qRound(x * scale_x), qRound(y * scale_y)};
-}
-
-QRect FormZEP::scaled(int x, int y, int width, int height) const {
-    return {scaled(x, y), QSize(qRound(width * scale_x), qRound(height * scale_y))};
-}
-
-double FormZEP::screen_fit(QSizeF client, QRect available) {
-    if (available.isEmpty() || client.isEmpty()) return 1.0;
-    const double across = (available.width() - frame_allowance.width()) / client.width();
-    const double down = (available.height() - frame_allowance.height()) / client.height();
-    return std::clamp(std::min(across, down), 0.0, 1.0);
-}
-
 void FormZEP::build_controls() {
-    const QFontMetrics cell(QApplication::font());
-    scale_x = static_cast<double>(cell.averageCharWidth()) / design_cell_width;
-    scale_y = static_cast<double>(cell.height()) / design_cell_height;
-    // A layout larger than the screen shrinks as a whole, fonts included, so
-    // that Refresh, Reset and the status strip stay on it.
-    shrink = screen_fit(QSizeF(design_client_width * scale_x, design_client_height * scale_y),
-                        seams.available_area(*this));
-    if (shrink < 1.0) {
-        scale_x *= shrink;
-        scale_y *= shrink;
-        setFont(shrunk_font(QApplication::font(), shrink));
-        // The style's own sizes shrink alike. The window owns it; a control
-        // that outlives it falls back to the application's style.
-        auto* style = new ShrunkStyle(shrink);
-        style->setParent(this);
-        shrunk_style = style;
-    }
-    const Builder make(*this, shrunk_style);
+    Builder make(*this);
 
     setWindowTitle(QStringLiteral("Torvale v") + QLatin1String(TORVALE_VERSION));
     setWindowIcon(window_icon());
-    resize(scaled(0, 0, design_client_width, design_client_height).size());
 
     // Created back to front: a later sibling lies in front of an earlier one.
     pictureBox2 = make.picture("pictureBox2", strata_core_picture, this, {245, 30, 436, 453});
@@ -354,7 +284,7 @@ void FormZEP::build_controls() {
         make.fixed<QPushButton>("zep_reset_button", FormZEP::tr("Reset"), this, {850, 679, 75, 23});
     mousename =
         make.fixed<QLabel>("mousename", QStringLiteral("ZEP Vanta 4K Wireless"), this, {309, 21, 292, 27});
-    mousename->setFont(shrunk_font(serif_font(20), shrink));
+    set_own_font(mousename, serif_font(20));
     mousename->setAlignment(Qt::AlignCenter);
     refresh_btn = make.fixed<QPushButton>("refresh_btn", FormZEP::tr("Refresh"), this, {850, 651, 75, 23});
     // Above Refresh and Reset, where the layout has room.
@@ -369,11 +299,9 @@ void FormZEP::build_controls() {
     PR_add_ToolStripMenuItem = zep_key_menu->findChild<QMenu*>(QStringLiteral("PR_add_ToolStripMenuItem"));
     build_profile_menu();
 
-    // The parts the controls made for themselves: the combo box's field, the
-    // status strip's grip.
-    if (shrunk_style != nullptr)
-        for (QWidget* widget : findChildren<QWidget*>())
-            if (!widget->isWindow()) widget->setStyle(shrunk_style);
+    // Places, sizes, fonts and the style's sizes for the screen the window
+    // starts on.
+    fit_to_screen();
 }
 
 // The colour chooser starts on black and belongs to the window, so it opens
@@ -423,6 +351,12 @@ void FormZEP::attach_handlers() {
 
 void FormZEP::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // From its first showing on, the window fits the screen it is on.
+    if (!following_screen && windowHandle() != nullptr) {
+        following_screen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &FormZEP::follow_screen);
+        follow_screen(windowHandle()->screen());
+    }
     // Hidden to the tray, the minute kept running: it is not started again.
     if (!battery_timeout) schedule_battery_read();
 }
@@ -430,23 +364,4 @@ void FormZEP::showEvent(QShowEvent* event) {
 void FormZEP::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!battery_read_while_hidden) battery_timeout.reset();
-}
-
-QPoint FormZEP::centring_offset(QSize client) const {
-    const QSize built = scaled(0, 0, design_client_width, design_client_height).size();
-    return {std::max(0, (client.width() - built.width()) / 2), std::max(0, (client.height() - built.height()) / 2)};
-}
-
-void FormZEP::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The status bar follows the window: full width, on the bottom edge.
-    if (zep_status != nullptr)
-        zep_status->setGeometry(0, height() - zep_status->height(), width(), zep_status->height());
-    // The rest keeps its size and stays centred in a window made larger.
-    const QPoint offset = centring_offset(size());
-    const QPoint moved = offset - content_offset;
-    if (moved.isNull()) return;
-    content_offset = offset;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child != zep_status && !child->isWindow()) child->move(child->pos() + moved);
 }

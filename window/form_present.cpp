@@ -101,8 +101,8 @@ void FormZEP::present_model(std::int32_t model) {
     pictureBox3->setVisible(model == 4);
     label6->setVisible(six_buttons);
     zep_key_btn_4->setVisible(six_buttons);
-    zep_key_btn_5->move(six_buttons ? scaled(62, 209) : scaled(63, 164));
-    zep_key_btn_6->move(six_buttons ? scaled(62, 255) : scaled(63, 209));
+    move_to(zep_key_btn_5, six_buttons ? QPoint(62, 209) : QPoint(63, 164));
+    move_to(zep_key_btn_6, six_buttons ? QPoint(62, 255) : QPoint(63, 209));
 
     // The DPI slider's range for this model's highest DPI.
     zep_dpi_trackBar->setMaximum(info.dpi_slider_max);

@@ -4,6 +4,8 @@
 // live in files of their own.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -27,6 +29,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class QStatusBar;
 class QStyle;
 class PictureBox;
@@ -239,15 +242,32 @@ public:
     // A place or size at the design font, scaled to the real default font.
     QRect scaled(int x, int y, int width, int height) const;
     QPoint scaled(int x, int y) const;
+    // Every control is placed at the design font through these, so that a
+    // new fit can place it again: at a place and size, or at a place,
+    // sized to its text; move_to keeps the size.
+    void place(QWidget* control, QRect design);
+    void place_auto(QWidget* control, QPoint design);
+    void move_to(QWidget* control, QPoint design);
+    // A font of the control's own, shrunk with the layout.
+    void set_own_font(QWidget* control, const QFont& full);
 
     // What the window frame adds around the client area, at most, on the
-    // desktops we know; kept free when fitting the window to its screen.
+    // desktops we know, in device pixels; kept free when fitting the window
+    // to its screen.
     static constexpr QSize frame_allowance{16, 48};
     // The factor, at most 1, by which a client area of this size must shrink
-    // so that it and its frame fit the available area.
-    static double screen_fit(QSizeF client, QRect available);
+    // so that it and its frame fit the available area, on a screen of this
+    // many device pixels to the pixel.
+    static double screen_fit(QSizeF client, QRect available, double device_pixel_ratio = 1.0);
     // How much the layout and its fonts were shrunk to fit the screen (1: not at all).
     double font_shrink() const { return shrink; }
+    // No text of a shrunk window is drawn smaller than this many points at
+    // one device pixel to the pixel (as many device pixels at any other ratio).
+    static constexpr double smallest_font_points = 8.0;
+    // Fits the window to its screen again: the layout, its fonts and the
+    // style's sizes, and the window's fixed size. Runs whenever the window's
+    // screen, that screen's size or its scale changes.
+    void fit_to_screen();
     // Where the controls' block moves in a client area of this size: centred
     // when it is larger than the block, left where it was otherwise.
     QPoint centring_offset(QSize client) const;
@@ -258,7 +278,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void build_controls();   // creates every control with its first values
+    void build_controls();  // creates every control with its first values
+    // Fits again whenever the screen the window is on changes, or its size or scale.
+    void follow_screen(QScreen* screen);
     void attach_handlers();  // wires every event to its handler
     // Ties captions to the controls they label and names the rest.
     void name_for_assistive_technology();
@@ -319,8 +341,17 @@ private:
     double scale_x = 1.0;
     double scale_y = 1.0;
     double shrink = 1.0;
-    QStyle* shrunk_style = nullptr;  // the controls' style while shrunk; a child of the window
+    double fitted_ratio = 0.0;       // the device pixel ratio of the last fit; 0 before it
+    QStyle* window_style = nullptr;  // the controls' style; a child of the window
     QPoint content_offset;           // how far the controls' block was moved to centre it
+    struct DesignPlace {
+        QRect place;         // at the design font
+        bool sized_to_text;  // the size is the control's own
+    };
+    QHash<QWidget*, DesignPlace> design_places;
+    QHash<QWidget*, QFont> own_fonts;  // at full size
+    QList<QMetaObject::Connection> screen_connections;
+    bool following_screen = false;
     bool found_at_start = false;
     bool settings_shown = false;  // update_ui has presented a snapshot
 };

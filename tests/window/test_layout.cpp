@@ -122,8 +122,13 @@ private slots:
     void resizing_centres_the_content();
     void layout_scales_with_the_default_font_data();
     void layout_scales_with_the_default_font();
+    void frames_enclose_their_rows_data();
+    void frames_enclose_their_rows();
+    void frame_check_sees_a_control_on_the_line_data();
+    void frame_check_sees_a_control_on_the_line();
 
 private:
+    void window_at_default_font(int pixels);
     template <typename Widget = QWidget>
     Widget* control(const char* name) const {
         return window->findChild<Widget*>(QString::fromLatin1(name));
@@ -156,8 +161,10 @@ void LayoutTest::window_frame() {
     QVERIFY(!window->windowIcon().isNull());
     QVERIFY(window->windowIcon().availableSizes().contains(QSize(256, 256)));
     QCOMPARE(window->size(), window->scaled(0, 0, 944, 733).size());
-    // Resizable: no fixed size.
-    QVERIFY(window->minimumSize() != window->maximumSize());
+    // Its size is fixed to what fits its screen, so that tiling desktops
+    // float it rather than cut it to a tile.
+    QCOMPARE(window->minimumSize(), window->size());
+    QCOMPARE(window->maximumSize(), window->size());
 }
 
 void LayoutTest::controls_data() {
@@ -683,6 +690,9 @@ void LayoutTest::resizing_centres_the_content() {
     QFETCH(bool, centred_down);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Its size is fixed, but a desktop may still impose another (full screen).
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     QStatusBar* status = window->zep_status;
     const QSize first_size = window->size();
     QHash<QWidget*, QRect> before;
@@ -715,6 +725,16 @@ void LayoutTest::resizing_centres_the_content() {
         QVERIFY2(it.key()->geometry() == it.value(), qPrintable(it.key()->objectName()));
 }
 
+// A window built under a default font of so many pixels (0: the one there is).
+void LayoutTest::window_at_default_font(int pixels) {
+    if (pixels > 0) {
+        QFont font = QApplication::font();
+        font.setPixelSize(pixels);
+        QApplication::setFont(font);
+    }
+    window = make_window(script);
+}
+
 void LayoutTest::layout_scales_with_the_default_font_data() {
     QTest::addColumn<int>("pixels");  // the default font's size; 0 keeps it
     QTest::newRow("default font") << 0;
@@ -724,12 +744,7 @@ void LayoutTest::layout_scales_with_the_default_font_data() {
 
 void LayoutTest::layout_scales_with_the_default_font() {
     QFETCH(int, pixels);
-    if (pixels > 0) {
-        QFont font = QApplication::font();
-        font.setPixelSize(pixels);
-        QApplication::setFont(font);
-    }
-    window = make_window(script);
+    window_at_default_font(pixels);
     const QFontMetrics cell(QApplication::font());
     const double scale_x = cell.averageCharWidth() / 6.0;
     const double scale_y = cell.height() / 12.0;
@@ -748,6 +763,49 @@ void LayoutTest::layout_scales_with_the_default_font() {
     QCOMPARE(control("pictureBox1")->geometry(), expected(219, 69, 467, 387));
     QCOMPARE(control("label12")->pos(), expected(21, 171, 0, 0).topLeft());
     QCOMPARE(control("zep_charging_label")->pos(), expected(272, 168, 0, 0).topLeft());
+}
+
+void LayoutTest::frames_enclose_their_rows_data() {
+    layout_scales_with_the_default_font_data();
+}
+
+// Each group's frame, as drawn, runs around its controls: its top line
+// above the first row, clear of the title, under every font.
+void LayoutTest::frames_enclose_their_rows() {
+    QFETCH(int, pixels);
+    window_at_default_font(pixels);
+    for (QGroupBox* group : window->findChildren<QGroupBox*>()) {
+        // The frame is drawn: each side found inside the box.
+        const QRectF inside = inside_drawn_frame(*group);
+        QVERIFY2(inside.top() > 0 && inside.left() > 0 && inside.right() < group->width() - 1 &&
+                     inside.bottom() < group->height() - 1,
+                 qPrintable(group->objectName()));
+    }
+    const QStringList faults = frame_faults(*window);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LayoutTest::frame_check_sees_a_control_on_the_line_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");  // in the group, at the window's scale
+    QTest::newRow("row 1 on the top line") << QStringLiteral("label1") << QPoint(24, 0);
+    QTest::newRow("swatch across the bottom line") << QStringLiteral("zep_dpi_color_btn") << QPoint(498, 30);
+    QTest::newRow("battery over the right line")
+        << QStringLiteral("zep_battery_progressBar") << QPoint(200, 166);
+    QTest::newRow("a level button over the title") << QStringLiteral("zep_dpi_btn_1") << QPoint(0, 0);
+}
+
+// The check itself finds a control that the frame does not enclose.
+void LayoutTest::frame_check_sees_a_control_on_the_line() {
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+    auto* control = window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QVERIFY(frame_faults(*window).isEmpty());
+    control->move(window->scaled(place.x(), place.y()));
+    const QStringList faults = frame_faults(*window);
+    QVERIFY(!faults.isEmpty());
+    for (const QString& fault : faults) QVERIFY2(fault.startsWith(name), qPrintable(fault));
 }
 
 QTEST_MAIN(LayoutTest)

@@ -5,11 +5,13 @@
 // through SCALED_SCREEN, "WIDTHxHEIGHT@RATIO" in device pixels, and the
 // window's language through SCALED_SCREEN_LANGUAGE (none: as written). Where the
 // window must shrink to fit, it shrinks as one piece: the style's indicators,
-// thumbs, arrows and frames with the texts beside them.
+// thumbs, arrows and frames with the texts beside them, and its group frames
+// still enclose their rows (layout_faults checks them with the rest).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +79,7 @@ private slots:
     void cleanup();
 
     void window_fits_its_screen();
+    void texts_stay_readable();
     void style_parts_shrink_with_the_layout_data();
     void style_parts_shrink_with_the_layout();
     void nothing_is_drawn_over_a_neighbour_or_its_own_text();
@@ -128,16 +131,34 @@ void ScaledScreensTest::cleanup() {
     window.reset();
 }
 
+// The frame is kept free in device pixels, so that a larger scale leaves the
+// window as many device pixels as scale 1 does.
 void ScaledScreensTest::window_fits_its_screen() {
     const QRect available = window->screen()->availableGeometry();
-    const QSize frame = FormZEP::frame_allowance;
-    QVERIFY(window->width() + frame.width() <= available.width());
-    QVERIFY(window->height() + frame.height() <= available.height());
+    const QSizeF frame = QSizeF(FormZEP::frame_allowance) / ratio;
+    QVERIFY(window->width() + frame.width() <= available.width() + 0.5);
+    QVERIFY(window->height() + frame.height() <= available.height() + 0.5);
     // Shrunk only when the layout would not fit at full size.
     const QSize full = window->size() / window->font_shrink();
     QCOMPARE(window->font_shrink() < 1.0,
              full.width() + frame.width() > available.width() + 1 ||
                  full.height() + frame.height() > available.height() + 1);
+    // And fixed to that size.
+    QCOMPARE(window->minimumSize(), window->size());
+    QCOMPARE(window->maximumSize(), window->size());
+}
+
+// However far the window shrinks, no text is smaller than 8 points at one
+// device pixel to the pixel, the texts of every language alike: fonts come
+// in whole pixels, so the nearest one.
+void ScaledScreensTest::texts_stay_readable() {
+    const double half_a_pixel = 0.5 * 72.0 / window->logicalDpiY() * ratio;
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->isWindow() || !control->isVisibleTo(window.get())) continue;
+        const double points = QFontInfo(control->font()).pointSizeF() * ratio;
+        QVERIFY2(points >= FormZEP::smallest_font_points - half_a_pixel,
+                 qPrintable(QStringLiteral("%1: %2 pt").arg(control->objectName()).arg(points)));
+    }
 }
 
 void ScaledScreensTest::style_parts_shrink_with_the_layout_data() {

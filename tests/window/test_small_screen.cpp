@@ -55,24 +55,32 @@ void SmallScreenTest::cleanup() {
 void SmallScreenTest::shrink_factor_data() {
     QTest::addColumn<QSizeF>("client");
     QTest::addColumn<QRect>("available");
+    QTest::addColumn<double>("ratio");  // device pixels to the pixel
     QTest::addColumn<double>("factor");
     const QSize frame = FormZEP::frame_allowance;
-    QTest::newRow("fits") << QSizeF(944, 733) << QRect(0, 0, 1920, 1080) << 1.0;
-    QTest::newRow("fits exactly") << QSizeF(944, 733) << QRect(QPoint(0, 0), QSize(944, 733) + frame) << 1.0;
-    QTest::newRow("too tall") << QSizeF(944, 855) << QRect(0, 0, 1366, 768)
+    QTest::newRow("fits") << QSizeF(944, 733) << QRect(0, 0, 1920, 1080) << 1.0 << 1.0;
+    QTest::newRow("fits exactly") << QSizeF(944, 733) << QRect(QPoint(0, 0), QSize(944, 733) + frame) << 1.0
+                                  << 1.0;
+    QTest::newRow("too tall") << QSizeF(944, 855) << QRect(0, 0, 1366, 768) << 1.0
                               << (768.0 - frame.height()) / 855.0;
     QTest::newRow("too tall and too wide, height rules")
-        << QSizeF(1180, 1069) << QRect(0, 0, 1024, 768) << (768.0 - frame.height()) / 1069.0;
+        << QSizeF(1180, 1069) << QRect(0, 0, 1024, 768) << 1.0 << (768.0 - frame.height()) / 1069.0;
     QTest::newRow("too wide, width rules")
-        << QSizeF(2000, 600) << QRect(0, 30, 1016, 1000) << (1016.0 - frame.width()) / 2000.0;
-    QTest::newRow("no screen known") << QSizeF(944, 733) << QRect() << 1.0;
+        << QSizeF(2000, 600) << QRect(0, 30, 1016, 1000) << 1.0 << (1016.0 - frame.width()) / 2000.0;
+    QTest::newRow("no screen known") << QSizeF(944, 733) << QRect() << 1.0 << 1.0;
+    // The frame is kept in device pixels: half as many pixels at twice the scale.
+    QTest::newRow("too tall at twice the pixels")
+        << QSizeF(944, 855) << QRect(0, 0, 683, 384) << 2.0 << (384.0 - frame.height() / 2.0) / 855.0;
+    QTest::newRow("fits at one and a half, exactly in height")
+        << QSizeF(944, 733) << QRect(0, 0, 955, 733 + 32) << 1.5 << 1.0;
 }
 
 void SmallScreenTest::shrink_factor() {
     QFETCH(QSizeF, client);
     QFETCH(QRect, available);
+    QFETCH(double, ratio);
     QFETCH(double, factor);
-    QCOMPARE(FormZEP::screen_fit(client, available), factor);
+    QCOMPARE(FormZEP::screen_fit(client, available, ratio), factor);
 }
 
 void SmallScreenTest::window_fits_the_screen_data() {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGlyphRun>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +18,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <cmath>
 #include <optional>
 
 #include "picture_box.h"
@@ -171,6 +175,79 @@ bool holds_placed_controls(const QWidget* parent, const QWidget& window) {
 
 }  // namespace
 
+QRectF inside_drawn_frame(QGroupBox& group) {
+    // Drawn at the screen's device pixels, where the lines fall.
+    const double ratio = group.devicePixelRatioF();
+    QImage image(group.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    const QColor background = group.palette().color(QPalette::Window);
+    image.fill(background);
+    // The group alone: its background, frame and title, none of its controls.
+    group.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const auto drawn = [&](QPoint at) {
+        const QColor pixel = image.pixelColor(at);
+        return std::abs(pixel.red() - background.red()) + std::abs(pixel.green() - background.green()) +
+                   std::abs(pixel.blue() - background.blue()) >
+               12;
+    };
+    // From `from` towards the inside, one step at a time: the first
+    // position past the first run of drawn pixels; `from` when none is drawn.
+    const auto past_line = [&](QPoint from, QPoint step, int count) {
+        QPoint at = from;
+        int i = 0;
+        for (; i < count && !drawn(at); ++i) at += step;
+        if (i == count) return from;
+        for (; i < count && drawn(at); ++i) at += step;
+        return at;
+    };
+    const int width = image.width();
+    const int height = image.height();
+    // The top line beside the title (which the style puts at the top),
+    // towards the right end, clear of a rounded corner.
+    const QStyleOptionGroupBox option = group_option(group);
+    const QRect title = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    const int beside_title =
+        std::max(int(std::ceil((title.right() + 2) * ratio)), width - 1 - std::max(8, width / 16));
+    const int top = past_line({beside_title, 0}, {0, 1}, height).y();
+    const int bottom = past_line({width / 2, height - 1}, {0, -1}, height).y();
+    const int left = past_line({0, (top + bottom) / 2}, {1, 0}, width).x();
+    const int right = past_line({width - 1, (top + bottom) / 2}, {-1, 0}, width).x();
+    // In the group's own pixels; the far edges are those of the last pixels inside.
+    return QRectF(QPointF(left / ratio, top / ratio), QPointF((right + 1) / ratio, (bottom + 1) / ratio));
+}
+
+QStringList frame_faults(const QWidget& window) {
+    QStringList faults;
+    for (QGroupBox* group : window.findChildren<QGroupBox*>()) {
+        if (!group->isVisibleTo(&window)) continue;
+        const QRectF inside = inside_drawn_frame(*group);
+        const QStyleOptionGroupBox option = group_option(*group);
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        for (const QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->isWindow() || !control->isVisibleTo(&window)) continue;
+            const QRect part = drawn_part(*control);
+            if (!inside.contains(QRectF(part)))
+                faults << QStringLiteral(
+                              "%1 at (%2, %3) %4 x %5 crosses the frame of %6, inside (%7, %8) to (%9, %10)")
+                              .arg(describe(*control))
+                              .arg(part.x())
+                              .arg(part.y())
+                              .arg(part.width())
+                              .arg(part.height())
+                              .arg(describe(*group))
+                              .arg(inside.left())
+                              .arg(inside.top())
+                              .arg(inside.right())
+                              .arg(inside.bottom());
+            if (!group->title().isEmpty() && part.intersects(title))
+                faults << QStringLiteral("%1 lies over the title of %2")
+                              .arg(describe(*control), describe(*group));
+        }
+    }
+    return faults;
+}
+
 int text_width(const QWidget& control, const QString& text) {
     return control.fontMetrics().horizontalAdvance(text);
 }
@@ -207,6 +284,7 @@ QStringList layout_faults(const QWidget& window) {
                           .arg(control->height());
         }
     }
+    faults << frame_faults(window);
     for (qsizetype i = 0; i < placed.size(); ++i) {
         for (qsizetype j = i + 1; j < placed.size(); ++j) {
             const QWidget& one = *placed[i];

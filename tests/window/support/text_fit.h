@@ -6,15 +6,28 @@
 #include <QStringList>
 
 class QFont;
+class QGroupBox;
+class QRectF;
 class QMenu;
 class QWidget;
 
 // One line for each text of the window's shown controls that is wider or
 // taller than the space its control gives it (so it would be cut off), and
 // for each pair of neighbours whose drawn parts overlap, and for each check
-// box or radio button whose indicator lies over its own text. Empty when
-// everything has room. Pictures are the background and are left out.
+// box or radio button whose indicator lies over its own text, and every
+// fault of frame_faults. Empty when everything has room. Pictures are the
+// background and are left out.
 QStringList layout_faults(const QWidget& window);
+
+// One line for each shown control in a group box that the group's frame, as
+// drawn, does not enclose (the control reaches the frame's line or beyond
+// it), or that lies over the group's title.
+QStringList frame_faults(const QWidget& window);
+
+// The inside of the frame a group box draws, found in its pixels: from each
+// edge inwards, past the first line of pixels that differ from the group's
+// background. The whole box on a side where nothing is drawn.
+QRectF inside_drawn_frame(QGroupBox& group);
 
 // One line for each entry of the menu or its sub-menus whose text is wider
 // than the entry.

@@ -1,6 +1,10 @@
-#include "shrunk_style.h"
+#include "window_style.h"
+
+#include <qdrawutil.h>
 
 #include <QApplication>
+#include <QPainter>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <algorithm>
@@ -54,16 +58,20 @@ bool is_length(QStyle::PixelMetric metric) {
     }
 }
 
+// How far a title stands in from the frame's corner, as on the desktop the
+// layout was drawn for.
+constexpr int title_indent = 8;
+
 }  // namespace
 
-ShrunkStyle::ShrunkStyle(double factor) : QProxyStyle(copy_of_application_style()), shrink(factor) {}
+WindowStyle::WindowStyle(double factor) : QProxyStyle(copy_of_application_style()), shrink(factor) {}
 
-int ShrunkStyle::shrunk(int size) const {
+int WindowStyle::shrunk(int size) const {
     if (size <= 0) return size;
     return std::max(1, static_cast<int>(std::lround(size * shrink)));
 }
 
-int ShrunkStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+int WindowStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     const int size = QProxyStyle::pixelMetric(metric, option, widget);
     return is_length(metric) ? shrunk(size) : size;
 }
@@ -71,9 +79,24 @@ int ShrunkStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
 // Some styles draw a part at a fixed size of their own rather than by a
 // metric: the combo box's arrow and the slider's groove. Those shrink here,
 // the space they give up going to the field beside them.
-QRect ShrunkStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+QRect WindowStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                                   const QWidget* widget) const {
     const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    // A group's frame starts at the middle of its title, and a title the
+    // base puts on the frame's corner moves in along the line.
+    if (control == CC_GroupBox && (part == SC_GroupBoxFrame || part == SC_GroupBoxLabel)) {
+        const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (group == nullptr || group->text.isEmpty()) return part == SC_GroupBoxFrame ? option->rect : rect;
+        QRect title = part == SC_GroupBoxLabel
+                          ? rect
+                          : QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget);
+        if (title.left() <= option->rect.left() && option->direction != Qt::RightToLeft)
+            title.translate(shrunk(title_indent), 0);
+        else if (title.right() >= option->rect.right() && option->direction == Qt::RightToLeft)
+            title.translate(-shrunk(title_indent), 0);
+        if (part == SC_GroupBoxLabel) return title;
+        return option->rect.adjusted(0, title.center().y() - option->rect.top(), 0, 0);
+    }
     if (control == CC_ComboBox && (part == SC_ComboBoxArrow || part == SC_ComboBoxEditField)) {
         const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
         const int freed = arrow.width() - shrunk(arrow.width());
@@ -104,4 +127,31 @@ QRect ShrunkStyle::subControlRect(ComplexControl control, const QStyleOptionComp
         return groove;
     }
     return rect;
+}
+
+// The frame is drawn here, as an etched line around the group that leaves a
+// gap for the title; the base style draws the title (and a check box, which
+// no group of the window has) as it would.
+void WindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     QPainter* painter, const QWidget* widget) const {
+    const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+    if (control != CC_GroupBox || group == nullptr || !(group->subControls & SC_GroupBoxFrame)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QRect frame = subControlRect(control, option, SC_GroupBoxFrame, widget);
+    painter->save();
+    if (!group->text.isEmpty()) {
+        const int gap = shrunk(2);
+        const QRect title = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        painter->setClipRegion(QRegion(option->rect).subtracted(title.adjusted(-gap, 0, gap, 0)));
+    }
+    if (group->features & QStyleOptionFrame::Flat)
+        qDrawShadeLine(painter, frame.topLeft(), frame.topRight(), group->palette, true, 1, 0);
+    else
+        qDrawShadeRect(painter, frame, group->palette, true, 1, 0);
+    painter->restore();
+    QStyleOptionGroupBox rest = *group;
+    rest.subControls &= ~QStyle::SubControls(SC_GroupBoxFrame);
+    QProxyStyle::drawComplexControl(control, &rest, painter, widget);
 }
