@@ -1,52 +1,25 @@
 // The device lock on POSIX systems: flock. A device node is locked on itself,
 // opened again read-only, which every program and every user that can open
 // the mouse shares, whatever its environment. Paths that are no device file
-// (a virtual mouse's) get a lock file in a directory only this user can
-// write, $XDG_RUNTIME_DIR/torvale or else /tmp/torvale-UID.
+// (a virtual mouse's) get a lock file in the folder only this user can
+// reach (zep_private_folder.h).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "zep_device_lock.h"
+#include "zep_private_folder.h"
 
 namespace {
 
 std::string reason(int error) {
     return std::strerror(error);
-}
-
-// A directory we may keep lock files in: a real directory (no symlink),
-// ours, and closed to everybody else. Returns its descriptor or -1.
-int private_directory(const std::string& path) {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-    const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dir < 0) return -1;
-    struct stat info {};
-    if (::fstat(dir, &info) != 0 || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0) {
-        ::close(dir);
-        return -1;
-    }
-    return dir;
-}
-
-std::string fallback_directory() {
-    return "/tmp/torvale-" + std::to_string(::geteuid());
-}
-
-int lock_directory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') {
-        const int dir = private_directory(std::string(runtime) + "/torvale");
-        if (dir >= 0) return dir;
-    }
-    return private_directory(fallback_directory());
 }
 
 bool is_device_node(std::string_view path) {
@@ -69,10 +42,10 @@ zep_device_lock::zep_device_lock(std::string_view device_path) {
         problem_ = "cannot open " + std::string(device_path) + " to lock the mouse (" + reason(errno) +
                    "); only this user's programs take turns with it";
     }
-    const int dir = lock_directory();
+    const int dir = zep_open_private_folder().descriptor;
     if (dir < 0) {
-        problem_ = "no private folder for the mouse's lock file ($XDG_RUNTIME_DIR/torvale or " +
-                   fallback_directory() + ")" + std::string(unguarded);
+        problem_ = "no private folder for the mouse's lock file (" + zep_private_folder_places() + ")" +
+                   std::string(unguarded);
         return;
     }
     const std::string name = zep_lock_file_name(device_path);

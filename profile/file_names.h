@@ -31,3 +31,8 @@ std::string escaped_name(std::string_view bytes);
 
 // The file opened for reading its bytes; nullptr with errno set.
 std::FILE* open_to_read(const std::filesystem::path& path);
+// The same for a regular file only. On POSIX it is opened without waiting
+// (a FIFO without a writer would keep the caller), and what turns out to be
+// no regular file is closed again, with `not_regular` set; on Windows, which
+// keeps no FIFOs among files, it is opened as any file.
+std::FILE* open_regular_file_to_read(const std::filesystem::path& path, bool& not_regular);

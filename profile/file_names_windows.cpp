@@ -9,3 +9,8 @@ std::string path_bytes(const std::filesystem::path& path) {
 std::FILE* open_to_read(const std::filesystem::path& path) {
     return _wfopen(path.c_str(), L"rb");
 }
+
+// What is no regular file was refused before it was opened.
+std::FILE* open_regular_file_to_read(const std::filesystem::path& path, bool&) {
+    return open_to_read(path);
+}

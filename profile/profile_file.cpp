@@ -21,6 +21,8 @@ constexpr std::size_t chunk_size = 64 * 1024;
 constexpr zep_text CANNOT_READ = zep_translatable("ProfileQuoted", "profile: %1: %2");
 constexpr zep_text TOO_LARGE =
     zep_translatable("ProfileQuoted", "profile: %1: larger than %2 MiB, not a profile");
+constexpr zep_text NOT_REGULAR =
+    zep_translatable("ProfileQuoted", "profile: %1: not a regular file (a pipe, a device or a socket)");
 
 [[noreturn]] void cannot_read(const std::string& name, const std::error_code& error) {
     std::string reason = error.message();
@@ -36,18 +38,35 @@ constexpr zep_text TOO_LARGE =
     throw profile_error({{TOO_LARGE, {name, std::to_string(PROFILE_SIZE_LIMIT / 1024 / 1024)}}});
 }
 
+[[noreturn]] void not_regular(const std::string& name) {
+    throw profile_error({{NOT_REGULAR, {name}}});
+}
+
 struct file_closer {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
 
-std::string read_profile_file(const std::filesystem::path& path) {
+void refuse_unless_regular_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return;
+    if (std::filesystem::is_directory(status)) cannot_read(readable_path(path), EISDIR);
+    not_regular(readable_path(path));
+}
+
+std::string read_profile_file(const std::filesystem::path& path, profile_source source) {
     const std::string name = readable_path(path);
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) cannot_read(name, EISDIR);
+    const bool only_regular = source == profile_source::regular_file;
+    if (only_regular) refuse_unless_regular_file(path);
     errno = 0;
-    const std::unique_ptr<std::FILE, file_closer> file(open_to_read(path));
+    bool found_not_regular = false;
+    const std::unique_ptr<std::FILE, file_closer> file(only_regular ? open_regular_file_to_read(path, found_not_regular)
+                                                                    : open_to_read(path));
+    if (found_not_regular) not_regular(name);
     if (!file) cannot_read(name, errno != 0 ? errno : ENOENT);
     std::string text;
     std::array<char, chunk_size> chunk{};

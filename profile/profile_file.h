@@ -13,10 +13,20 @@
 // stops there (a device file such as /dev/zero never ends).
 inline constexpr std::size_t PROFILE_SIZE_LIMIT = 1024 * 1024;
 
+// What a profile may be read from: any file, pipes included (torvalectl
+// reads a shell's process substitution), or only a regular file (the
+// window, whose thread must never wait for a FIFO's writer).
+enum class profile_source { any_file, regular_file };
+
 // The whole text, or profile_error naming the file and the system's reason
 // ("is a directory", "no such file or directory", "permission denied"), or
-// that it is larger than the limit.
-std::string read_profile_file(const std::filesystem::path& path);
+// that it is larger than the limit. For a regular file only, anything else
+// is refused without waiting: before it is opened, and again once it is.
+std::string read_profile_file(const std::filesystem::path& path,
+                              profile_source source = profile_source::any_file);
+// Raises profile_error when `path` is there but is no regular file (a FIFO,
+// a device, a socket); opens nothing.
+void refuse_unless_regular_file(const std::filesystem::path& path);
 // The same from a stream (standard input); `name` names it in the message.
 std::string read_profile_stream(std::istream& in, const std::string& name);
 

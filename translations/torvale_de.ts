@@ -653,6 +653,10 @@
         <source>%1: the mouse holds %2, not %3</source>
         <translation>%1: die Maus hat %2 statt %3</translation>
     </message>
+    <message>
+        <source>profile: %1: not a regular file (a pipe, a device or a socket)</source>
+        <translation>Profil: %1: keine reguläre Datei (eine Pipe, ein Gerät oder ein Socket)</translation>
+    </message>
 </context>
 <context>
     <name>TrayCompanion</name>

@@ -653,6 +653,10 @@
         <source>%1: the mouse holds %2, not %3</source>
         <translation>%1：鼠标保存的是 %2，而不是 %3</translation>
     </message>
+    <message>
+        <source>profile: %1: not a regular file (a pipe, a device or a socket)</source>
+        <translation>配置：%1：不是普通文件（而是管道、设备或套接字）</translation>
+    </message>
 </context>
 <context>
     <name>TrayCompanion</name>

@@ -135,12 +135,14 @@ public:
         QString details;
     };
     // Checks the whole file, asks before another model's profile, writes only
-    // what differs and shows what the mouse then holds. Nothing when the
+    // what differs and shows what the mouse then holds. Only a regular file
+    // is read: a FIFO would keep the window waiting. Nothing when the
     // question was declined.
     std::optional<ProfileLoad> load_profile(const QString& path);
     // Loads it and shows the outcome in one box.
     void load_profile_and_tell(const QString& path);
-    // A file handed to the program: asks whether to load it, then as Load.
+    // A file handed to the program: refused at once when it is no regular
+    // file, else asks whether to load it, then as Load.
     void offer_profile(const QString& path);
 
     // ---- Window state ------------------------------------------------------

@@ -167,6 +167,15 @@ void FormZEP::load_profile_and_tell(const QString& path) {
 }
 
 void FormZEP::offer_profile(const QString& path) {
+    // Handed over from outside: a FIFO or a device is refused before the
+    // question, without being opened.
+    try {
+        refuse_unless_regular_file(path_of(path));
+    } catch (const profile_error& error) {
+        const ProfileLoad refused = refused_whole(translated(error.message()));
+        seams.show_message_with_details(this, refused.headline, refused.details);
+        return;
+    }
     const QString question = tr("Load the profile \"%1\" onto the mouse?")
                                  .arg(readable_text(file_name_text(path_of(path).stem())));
     if (seams.ask_ok_cancel(this, question, QStringLiteral("Torvale"))) load_profile_and_tell(path);
@@ -178,7 +187,7 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
     // The whole file is checked before the mouse is touched.
     model_profile profile;
     try {
-        profile = profile_for_model(read_profile_file(path_of(path)), model);
+        profile = profile_for_model(read_profile_file(path_of(path), profile_source::regular_file), model);
     } catch (const profile_error& error) {
         return refused_whole(translated(error.message()));
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -11,12 +12,15 @@
 #include "tray_companion.h"
 #include "tray_host_watch.h"
 
-void serve_later_starts(SingleInstance& instance, FormZEP& window) {
-    QObject::connect(&instance, &SingleInstance::raise_requested, &window, [&window] { bring_forward(window); });
-    QObject::connect(&instance, &SingleInstance::open_requested, &window, [&window](const QString& profile) {
-        bring_forward(window);
-        window.offer_profile(profile);
-    });
+void serve_later_starts(SingleInstance& instance, FormZEP& window, const Forwarding& how) {
+    QObject::connect(
+        &instance, &SingleInstance::raise_requested, &window,
+        [&window, how](const QString& activation_token) { bring_forward(window, activation_token, how); });
+    QObject::connect(&instance, &SingleInstance::open_requested, &window,
+                     [&window, how](const QString& profile, const QString& activation_token) {
+                         bring_forward(window, activation_token, how);
+                         window.offer_profile(profile);
+                     });
 }
 
 int run_program(const QStringList& arguments, std::future<MouseLoad> started_load) {
@@ -26,8 +30,21 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
     for (const QString& argument : arguments.mid(1))
         if (!argument.startsWith(QStringLiteral("--"))) profile = argument;
     SingleInstance instance;
-    if (instance.raise_running(profile)) return 0;
-    instance.listen();
+    switch (instance.hand_over(profile, qEnvironmentVariable("XDG_ACTIVATION_TOKEN"))) {
+        case SingleInstance::HandOver::taken:
+            return 0;
+        case SingleInstance::HandOver::unanswered:
+            std::fprintf(
+                stderr, "Torvale is running but did not answer within %lld seconds.\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::seconds>(SingleInstance::ANSWER_WAIT).count()));
+            return 2;
+        case SingleInstance::HandOver::nobody_running:
+            break;
+    }
+    if (!instance.listen())
+        std::fprintf(stderr, "Cannot listen for later starts: %s; a later start runs beside this one.\n",
+                     qPrintable(instance.problem()));
 
     // Started with the desktop, the program may come before the tray's host:
     // it waits for one in the background. Whether the toolkit has a tray is

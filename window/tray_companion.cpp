@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "autostart.h"
+#include "bring_forward.h"
 #include "form_zep.h"
 #include "mouse_records.h"
 #include "preferences.h"
@@ -238,13 +239,6 @@ void TrayCompanion::tell_unsaved_preferences(const std::optional<QString>& failu
     if (failure)
         notify(tr("The preferences could not be saved: %1").arg(*failure), NoticeUrgency::normal,
                preferences.file_name());
-}
-
-void bring_forward(QWidget& window) {
-    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
 }
 
 void TrayCompanion::show_window() {

@@ -18,10 +18,6 @@ class Preferences;
 class QAction;
 class QActionGroup;
 class QMenu;
-class QWidget;
-
-// Shows the window, restored and in front: from the tray, or for a second start.
-void bring_forward(QWidget& window);
 
 class TrayCompanion : public QObject {
     Q_OBJECT

@@ -3,7 +3,9 @@
 # With a mouse it loads every setting, shows its window, and ends with status 0
 # when the window is asked to close. Without one it says "No Device Found!",
 # shows no main window, and ends with status 1 once the box is dismissed. A
-# mouse the user may not open is named on standard error with the reason.
+# mouse the user may not open is named on standard error with the reason. A
+# running program that takes the call but never answers (stuck) is said on
+# standard error, and the new start ends with status 2.
 #
 #   run-program.sh PROGRAM VIRTUAL_MOUSE_LIBRARY VERSION
 set -euo pipefail
@@ -34,7 +36,9 @@ title_pattern="^Torvale v${version//./\\.}\$"
 work=$(mktemp -d)
 pid=""
 watcher=""
+stuck=""
 cleanup() {
+    [ -n "$stuck" ] && kill "$stuck" 2>/dev/null || true
     [ -n "$watcher" ] && kill "$watcher" 2>/dev/null || true
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     rm -rf "$work"
@@ -195,3 +199,26 @@ expected="No Device Found! Found the ZEP Vanta 4K Wireless through its receiver 
 grep -qF "$expected" "$work/program.err" || fail "standard error did not explain: $(cat "$work/program.err")"
 grep -q 'udev rule 70-torvale.rules' "$work/program.err" || fail "standard error named no remedy"
 echo "a mouse the user may not open: named with the reason and the remedy on standard error, status 1"
+
+# ---- A running program that does not answer --------------------------------------
+# A listener on the program's socket that takes calls and never answers, as a
+# program stuck on its thread does.
+# The earlier runs made the private folder; a socket of theirs may be left.
+mkdir -p -m 700 "$work/torvale"
+rm -f "$work/torvale/instance"
+"$python" -c 'import socket, sys, time
+listener = socket.socket(socket.AF_UNIX)
+listener.bind(sys.argv[1])
+listener.listen(8)
+time.sleep(60)' "$work/torvale/instance" &
+stuck=$!
+for _ in $(seq 50); do [ -S "$work/torvale/instance" ] && break; sleep 0.1; done
+[ -S "$work/torvale/instance" ] || fail "the stuck listener did not start"
+start 6108 "$work/stuck.log"
+finish 15
+[ "$status" -eq 2 ] || fail "a start that was not answered ended with status $status"
+grep -qx 'Torvale is running but did not answer within 5 seconds.' "$work/program.err" ||
+    fail "standard error did not say the running one did not answer: $(cat "$work/program.err")"
+kill "$stuck"
+stuck=""
+echo "a running program that does not answer: said on standard error, status 2"

@@ -12,11 +12,21 @@
 
 #include "case_names.h"
 #include "environment_variables.h"
+#include "file_names.h"
 #include "profile_file.h"
 #include "profile_format.h"
 #include "removable_folder.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <future>
+#include <thread>
+
 #include "without_root.h"
 #endif
 
@@ -96,6 +106,85 @@ TEST_F(ProfileFiles, ADeviceThatNeverEndsStopsAtTheLimit) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(refusal("/dev/zero"), "profile: /dev/zero: larger than 1 MiB, not a profile");
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+#endif
+
+#ifndef _WIN32
+// What is no regular file: the window reads only regular files and never
+// waits for one that is not (a FIFO without a writer would keep it for good);
+// torvalectl reads pipes, as a shell's process substitution gives them.
+class NotARegularFile : public ProfileFiles {
+protected:
+    void SetUp() override {
+        ProfileFiles::SetUp();
+        fifo = folder / "game.json";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    }
+
+    // Runs `read` on a thread of its own; when it has not come back within
+    // seconds, a writer opens the FIFO and closes it, which lets a waiting
+    // reader go, and the wait is a failure.
+    template <typename Read>
+    auto without_waiting(Read read) {
+        auto result = std::async(std::launch::async, read);
+        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "waited for the FIFO's writer";
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        return result.get();
+    }
+
+    static std::string regular_only_refusal(const fs::path& path) {
+        try {
+            read_profile_file(path, profile_source::regular_file);
+        } catch (const profile_error& error) {
+            return error.what();
+        }
+        return "read";
+    }
+
+    fs::path fifo;
+};
+
+TEST_F(NotARegularFile, AFifoIsRefusedWithoutWaitingForAWriter) {
+    EXPECT_EQ(without_waiting([this] { return regular_only_refusal(fifo); }),
+              "profile: " + fifo.string() + ": not a regular file (a pipe, a device or a socket)");
+    EXPECT_THROW(refuse_unless_regular_file(fifo), profile_error);
+}
+
+TEST_F(NotARegularFile, ADeviceIsRefused) {
+    EXPECT_EQ(regular_only_refusal("/dev/null"),
+              "profile: /dev/null: not a regular file (a pipe, a device or a socket)");
+}
+
+// A regular file swapped for a FIFO after it was looked at: the open itself
+// does not wait, and what it opened is refused.
+TEST_F(NotARegularFile, TheOpenItselfDoesNotWait) {
+    const bool refused = without_waiting([this] {
+        bool not_regular = false;
+        std::FILE* file = open_regular_file_to_read(fifo, not_regular);
+        if (file != nullptr) std::fclose(file);
+        return file == nullptr && not_regular;
+    });
+    EXPECT_TRUE(refused);
+}
+
+TEST_F(NotARegularFile, RegularFilesAndMissingOnesAreNotRefusedForTheirKind) {
+    const fs::path regular = write("mouse.json", "{}");
+    EXPECT_NO_THROW(refuse_unless_regular_file(regular));
+    EXPECT_EQ(read_profile_file(regular, profile_source::regular_file), "{}");
+    const fs::path missing = folder / "missing.json";
+    EXPECT_NO_THROW(refuse_unless_regular_file(missing));
+    EXPECT_EQ(regular_only_refusal(missing), "profile: " + missing.string() + ": no such file or directory");
+}
+
+TEST_F(NotARegularFile, AnyFileStillReadsAPipe) {
+    const std::string text = R"({"format": "torvale-profile"})";
+    std::thread writer([this, &text] { std::ofstream(fifo, std::ios::binary) << text; });
+    const std::string read = read_profile_file(fifo);
+    writer.join();
+    EXPECT_EQ(read, text);
 }
 #endif
 

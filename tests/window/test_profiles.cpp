@@ -2,6 +2,10 @@
 // a broken file refused before anything is written, another model's profile
 // asked about first, the saved profiles listed newest first, and a file
 // handed to the program offered for loading.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,11 +17,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "file_name_text.h"
 #include "file_size_limit.h"
+#include "later_start.h"
 #include "profile_format.h"
 #include "program.h"
 #include "single_instance.h"
@@ -58,6 +67,36 @@ QByteArray document(const QByteArray& model, const QByteArray& settings) {
     return R"({"format": "torvale-profile", "version": 1, "model": ")" + model + R"(", "settings": )" + settings + "}";
 }
 
+// A window that waits on a FIFO would hang the test for good: after a few
+// seconds a writer opens the FIFO and closes it, which lets the reader go
+// (with nothing read), and the test fails on what the window then says.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(QString path)
+        : watching([this, path = QFile::encodeName(path)] {
+              std::unique_lock lock(mutex);
+              if (ended.wait_for(lock, std::chrono::seconds(5), [this] { return done; })) return;
+              const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+              if (writer >= 0) ::close(writer);
+          }) {}
+    ~FifoWatchdog() {
+        {
+            const std::lock_guard lock(mutex);
+            done = true;
+        }
+        ended.notify_all();
+        watching.join();
+    }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+private:
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watching;
+};
+
 }  // namespace
 
 class ProfilesTest : public QObject, private WindowUnderTest {
@@ -85,6 +124,9 @@ private slots:
     void a_name_that_is_not_utf8_is_listed_and_loaded();
     void a_name_that_is_not_utf8_is_offered_from_the_command_line();
     void a_save_on_a_full_disk_leaves_the_old_file();
+    void a_later_starts_activation_token_raises_the_window();
+    void what_is_no_regular_file_is_refused_without_waiting_data();
+    void what_is_no_regular_file_is_refused_without_waiting();
 
 private:
     QString folder() const { return data_home->filePath(QStringLiteral("torvale/profiles")); }
@@ -373,7 +415,8 @@ void ProfilesTest::a_later_start_with_a_file_offers_it() {
     serve_later_starts(running, *window);
     window->hide();
 
-    QVERIFY(SingleInstance(data_home->filePath(QStringLiteral("torvale.instance"))).raise_running(path));
+    QCOMPARE(later_start(data_home->filePath(QStringLiteral("torvale.instance")), path),
+             SingleInstance::HandOver::taken);
     QTRY_COMPARE(script.questions.size(), 1);
     QCOMPARE(script.questions.first().first, QStringLiteral("Load the profile \"game\" onto the mouse?"));
     QVERIFY(window->isVisible());
@@ -456,8 +499,8 @@ void ProfilesTest::a_name_that_is_not_utf8_is_offered_from_the_command_line() {
     QVERIFY(running.listen());
     serve_later_starts(running, *window);
     script.answers << true;
-    QVERIFY(
-        SingleInstance(data_home->filePath(QStringLiteral("torvale.instance"))).raise_running(arguments[1]));
+    QCOMPARE(later_start(data_home->filePath(QStringLiteral("torvale.instance")), arguments[1]),
+             SingleInstance::HandOver::taken);
     QTRY_COMPARE(script.questions.size(), 2);
     QCOMPARE(script.questions.last().first, question);
     QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
@@ -494,6 +537,73 @@ void ProfilesTest::a_save_on_a_full_disk_leaves_the_old_file() {
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\"level_count\": 5"));
+}
+
+// The token the later start brings is where the toolkit's Wayland plugin
+// reads it when the window asks to be activated (the offscreen platform
+// leaves it there); a start without one leaves none behind.
+void ProfilesTest::a_later_starts_activation_token_raises_the_window() {
+    open_window(zep_cable);
+    const QString socket = data_home->filePath(QStringLiteral("torvale.instance"));
+    SingleInstance running(socket);
+    QVERIFY(running.listen());
+    serve_later_starts(running, *window);
+    window->hide();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+
+    QCOMPARE(later_start(socket, {}, QStringLiteral("sway-1702570000-7")), SingleInstance::HandOver::taken);
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(qEnvironmentVariable("XDG_ACTIVATION_TOKEN"), QStringLiteral("sway-1702570000-7"));
+
+    window->hide();
+    QCOMPARE(later_start(socket), SingleInstance::HandOver::taken);
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(!qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN"));
+}
+
+void ProfilesTest::what_is_no_regular_file_is_refused_without_waiting_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("fifo");  // else a device
+    QTest::newRow("a FIFO handed to the running window") << QStringLiteral("later start") << true;
+    QTest::newRow("a FIFO on the command line") << QStringLiteral("command line") << true;
+    QTest::newRow("a FIFO chosen to load") << QStringLiteral("load dialog") << true;
+    QTest::newRow("a device on the command line") << QStringLiteral("command line") << false;
+}
+
+// Refused with the reason, before the question and before any open that
+// could wait; the window goes on.
+void ProfilesTest::what_is_no_regular_file_is_refused_without_waiting() {
+    QFETCH(QString, way);
+    QFETCH(bool, fifo);
+    open_window(zep_cable);
+    QString path = QStringLiteral("/dev/null");
+    if (fifo) {
+        path = data_home->filePath(QStringLiteral("game.json"));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const FifoWatchdog watchdog(path);
+    const QString socket = data_home->filePath(QStringLiteral("torvale.instance"));
+    SingleInstance running(socket);
+    QVERIFY(running.listen());
+    serve_later_starts(running, *window);
+
+    if (way == QStringLiteral("later start")) {
+        QCOMPARE(later_start(socket, path), SingleInstance::HandOver::taken);
+    } else if (way == QStringLiteral("command line")) {
+        window->offer_profile(path);
+    } else {
+        script.files_to_open << path;
+        window->choose_and_load_profile();
+    }
+    QTRY_COMPARE(script.messages,
+                 QStringList{QStringLiteral("This profile cannot be loaded; nothing was written.")});
+    QCOMPARE(script.details,
+             QStringList{
+                 QStringLiteral("profile: %1: not a regular file (a pipe, a device or a socket)").arg(path)});
+    QCOMPARE(script.questions.size(), 0);
+    QCOMPARE(writes(), 0);
+    // Still serving: a later start is answered.
+    QCOMPARE(later_start(socket), SingleInstance::HandOver::taken);
 }
 
 QTEST_MAIN(ProfilesTest)
