@@ -167,9 +167,9 @@ bool zep_get_device_path(std::string* path);
 // One supported mouse in the device list: what discovery would open for it.
 struct struct_zep_found_mouse {
     std::uint16_t product_id;
-    int model;          // index into ZEP_MODELS
-    bool wireless;      // through its receiver
-    std::string path;   // of its command interface
+    int model;         // index into ZEP_MODELS
+    bool wireless;     // through its receiver
+    std::string path;  // of its command interface
 };
 
 // Every supported mouse attached, in the order discovery tries them.
@@ -193,10 +193,14 @@ struct struct_zep_discovery_failure {
 // that opened a mouse, found none or could not start the HID library).
 bool zep_get_discovery_failure(struct_zep_discovery_failure* failure);
 
-// For the user: the mouse found, the reason, and the remedy; as messages to
-// translate, and as one line in English.
+// For the user: the mouse found, the reason, and the remedy, as one line in
+// English (torvalectl, standard error).
 std::vector<zep_message> zep_discovery_failure_message(const struct_zep_discovery_failure& failure);
 std::string zep_describe_discovery_failure(const struct_zep_discovery_failure& failure);
+// The same in parts, to translate for a box: the mouse found and not opened,
+// and what to do about it. The reason stays as failure.reason has it.
+zep_message zep_discovery_failure_headline(const struct_zep_discovery_failure& failure);
+zep_message zep_discovery_failure_remedy(const struct_zep_discovery_failure& failure);
 
 // ---- Settings --------------------------------------------------------------
 

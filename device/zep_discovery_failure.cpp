@@ -21,16 +21,22 @@ constexpr zep_text UNKNOWN_REASON =
     zep_translatable("MouseNotOpened", "the open failed and the HID library gave no reason");
 constexpr zep_text UNLISTED_REASON =
     zep_translatable("MouseNotOpened", "its command interface (USB interface 2) is not listed");
-constexpr zep_text FOUND_THROUGH_RECEIVER =
-    zep_translatable("MouseNotOpened", "Found the %1 through its receiver (USB %2) but cannot open it: %3.");
-constexpr zep_text FOUND_ON_CABLE =
-    zep_translatable("MouseNotOpened", "Found the %1 on its cable (USB %2) but cannot open it: %3.");
+// The one line torvalectl and standard error give, in English only.
+constexpr zep_text FOUND_THROUGH_RECEIVER{
+    "MouseNotOpened", "Found the %1 through its receiver (USB %2) but cannot open it: %3."};
+constexpr zep_text FOUND_ON_CABLE{"MouseNotOpened",
+                                  "Found the %1 on its cable (USB %2) but cannot open it: %3."};
+// The window's box: what happened in its first line, the reason under Details.
+constexpr zep_text FOUND_THROUGH_RECEIVER_HEADLINE = zep_translatable(
+    "MouseNotOpened", "The %1 was found through its receiver (USB %2) but cannot be opened.");
+constexpr zep_text FOUND_ON_CABLE_HEADLINE =
+    zep_translatable("MouseNotOpened", "The %1 was found on its cable (USB %2) but cannot be opened.");
 constexpr zep_text GRANT_ACCESS = zep_translatable(
     "MouseNotOpened",
-    "To let the user at the seat open it, install the torvale package, or copy the udev rule %1 to "
-    "/etc/udev/rules.d and run as root: %2 && %3");
-constexpr zep_text TRY_AGAIN =
-    zep_translatable("MouseNotOpened", "Plug the mouse in again, close any other program that uses it, and try again.");
+    "The udev rule %1 lets the user at the seat open the mouse; the torvale package installs it as %2. "
+    "Without the package, copy it to /etc/udev/rules.d. Then run: %3 && %4");
+constexpr zep_text TRY_AGAIN = zep_translatable(
+    "MouseNotOpened", "Plug the mouse in again, close any other program that uses it, and try again.");
 
 // hidapi 0.13 keeps the reason of a failed hid_open_path for hid_error(NULL),
 // and says "Success" when it has none.
@@ -83,24 +89,40 @@ bool zep_get_discovery_failure(struct_zep_discovery_failure* failure) {
     return true;
 }
 
-std::vector<zep_message> zep_discovery_failure_message(const struct_zep_discovery_failure& failure) {
+namespace {
+
+std::string usb_id_of(const struct_zep_discovery_failure& failure) {
     std::array<char, 16> usb_id{};
     std::snprintf(usb_id.data(), usb_id.size(), "%04X:%04X", ZEP_VENDOR_ID, failure.product_id);
+    return usb_id.data();
+}
+
+// Commands for a person at a terminal, who is not root.
+std::string as_root(std::string_view command) {
+    return "sudo " + std::string(command);
+}
+
+}  // namespace
+
+zep_message zep_discovery_failure_headline(const struct_zep_discovery_failure& failure) {
+    return {failure.wireless ? FOUND_THROUGH_RECEIVER_HEADLINE : FOUND_ON_CABLE_HEADLINE,
+            {std::string(zep_model(failure.model).name), usb_id_of(failure)}};
+}
+
+zep_message zep_discovery_failure_remedy(const struct_zep_discovery_failure& failure) {
+    if (!failure.permission_denied) return {TRY_AGAIN, {}};
+    return {GRANT_ACCESS,
+            {std::string(ZEP_UDEV_RULE), std::string(ZEP_PACKAGED_UDEV_RULE),
+             as_root(ZEP_UDEV_RELOAD_COMMANDS[0]), as_root(ZEP_UDEV_RELOAD_COMMANDS[1])}};
+}
+
+std::vector<zep_message> zep_discovery_failure_message(const struct_zep_discovery_failure& failure) {
     // The pattern ends the sentence; a reason may end it already.
     std::string reason = failure.reason;
     if (reason.ends_with('.')) reason.pop_back();
-
-    std::vector<zep_message> message{
-        {failure.wireless ? FOUND_THROUGH_RECEIVER : FOUND_ON_CABLE,
-         {std::string(zep_model(failure.model).name), usb_id.data(), std::move(reason)}}};
-    if (failure.permission_denied) {
-        message.push_back({GRANT_ACCESS,
-                           {std::string(ZEP_UDEV_RULE), std::string(ZEP_UDEV_RELOAD_COMMANDS[0]),
-                            std::string(ZEP_UDEV_RELOAD_COMMANDS[1])}});
-    } else {
-        message.push_back({TRY_AGAIN, {}});
-    }
-    return message;
+    return {{failure.wireless ? FOUND_THROUGH_RECEIVER : FOUND_ON_CABLE,
+             {std::string(zep_model(failure.model).name), usb_id_of(failure), std::move(reason)}},
+            zep_discovery_failure_remedy(failure)};
 }
 
 std::string zep_describe_discovery_failure(const struct_zep_discovery_failure& failure) {

@@ -275,14 +275,6 @@
         <translation>Dieses Profil kann nicht geladen werden; nichts wurde geschrieben.</translation>
     </message>
     <message>
-        <source>Save profile…</source>
-        <translation>Profil speichern …</translation>
-    </message>
-    <message>
-        <source>Load profile…</source>
-        <translation>Profil laden …</translation>
-    </message>
-    <message>
         <source>Save profile</source>
         <translation>Profil speichern</translation>
     </message>
@@ -341,6 +333,94 @@
     <message>
         <source>%1; no profile was saved.</source>
         <translation>%1; kein Profil wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>Opens the list of functions for the mouse button numbered beside it in the picture.</source>
+        <translation>Öffnet die Liste der Funktionen für die Maustaste, deren Nummer daneben im Bild steht.</translation>
+    </message>
+    <message>
+        <source>How often the mouse reports its movement to the computer; drag the handle to change it.</source>
+        <translation>Wie oft die Maus ihre Bewegung an den Computer meldet; zum Ändern den Regler ziehen.</translation>
+    </message>
+    <message>
+        <source>How long the mouse waits for a button&apos;s contact to settle before it counts a click, one of its five settings A to E; drag the handle to change it.</source>
+        <translation>Wie lange die Maus wartet, bis der Kontakt einer Taste zur Ruhe kommt, bevor sie einen Klick zählt: eine ihrer fünf Stufen A bis E; zum Ändern den Regler ziehen.</translation>
+    </message>
+    <message>
+        <source>The mouse stops tracking as soon as it is lifted slightly.</source>
+        <translation>Die Maus erfasst keine Bewegung mehr, sobald sie leicht angehoben wird.</translation>
+    </message>
+    <message>
+        <source>The mouse keeps tracking when it is lifted a little higher.</source>
+        <translation>Die Maus erfasst Bewegungen auch dann noch, wenn sie etwas höher angehoben wird.</translation>
+    </message>
+    <message>
+        <source>Straightens slightly wavy lines drawn by hand into straight ones.</source>
+        <translation>Begradigt leicht wellige, von Hand gezogene Linien.</translation>
+    </message>
+    <message>
+        <source>How much charge the mouse&apos;s battery has left.</source>
+        <translation>Wie viel Ladung der Akku der Maus noch hat.</translation>
+    </message>
+    <message>
+        <source>Turns the mouse&apos;s light on or off.</source>
+        <translation>Schaltet die Beleuchtung der Maus ein oder aus.</translation>
+    </message>
+    <message>
+        <source>The light stays lit evenly.</source>
+        <translation>Die Beleuchtung leuchtet gleichmäßig.</translation>
+    </message>
+    <message>
+        <source>The light fades slowly in and out.</source>
+        <translation>Die Beleuchtung wird langsam heller und wieder dunkler.</translation>
+    </message>
+    <message>
+        <source>How many DPI levels the mouse&apos;s DPI button steps through, 1 to 7.</source>
+        <translation>Wie viele DPI-Stufen die DPI-Taste der Maus durchschaltet, 1 bis 7.</translation>
+    </message>
+    <message>
+        <source>Makes DPI level %1 the current one.</source>
+        <translation>Macht DPI-Stufe %1 zur aktuellen Stufe.</translation>
+    </message>
+    <message>
+        <source>The current level&apos;s DPI; drag the handle to change it.</source>
+        <translation>Die DPI der aktuellen Stufe; zum Ändern den Regler ziehen.</translation>
+    </message>
+    <message>
+        <source>Opens a menu to save the mouse&apos;s settings as a profile or to load one.</source>
+        <translation>Öffnet ein Menü, um die Einstellungen der Maus als Profil zu speichern oder ein Profil zu laden.</translation>
+    </message>
+    <message>
+        <source>Looks for the mouse again and reads all its settings.</source>
+        <translation>Sucht die Maus erneut und liest alle ihre Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Returns the mouse to its factory settings, after asking.</source>
+        <translation>Setzt die Maus nach einer Rückfrage auf die Werkseinstellungen zurück.</translation>
+    </message>
+    <message>
+        <source>Matches the mouse&apos;s reports to the computer&apos;s polling, for smoother movement at a little delay.</source>
+        <translation>Stimmt die Meldungen der Maus auf die Abfragen des Computers ab: gleichmäßigere Bewegung bei etwas Verzögerung.</translation>
+    </message>
+    <message>
+        <source>This model always keeps motion sync on; it cannot be switched off.</source>
+        <translation>Bei diesem Modell ist Motion Sync immer eingeschaltet und lässt sich nicht ausschalten.</translation>
+    </message>
+    <message>
+        <source>The colour of DPI level %1; click to choose another.</source>
+        <translation>Die Farbe der DPI-Stufe %1; klicken, um eine andere zu wählen.</translation>
+    </message>
+    <message>
+        <source>The current DPI level&apos;s colour; click to choose another.</source>
+        <translation>Die Farbe der aktuellen DPI-Stufe; klicken, um eine andere zu wählen.</translation>
+    </message>
+    <message>
+        <source>&amp;Save profile…</source>
+        <translation>Profil &amp;speichern …</translation>
+    </message>
+    <message>
+        <source>&amp;Load profile…</source>
+        <translation>Profil &amp;laden …</translation>
     </message>
 </context>
 <context>
@@ -463,6 +543,17 @@
     </message>
 </context>
 <context>
+    <name>MessageBox</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>MouseBusy</name>
     <message>
         <source>the mouse is busy: another Torvale program is using it</source>
@@ -480,20 +571,20 @@
         <translation>ihre Befehlsschnittstelle (USB-Schnittstelle 2) ist nicht aufgeführt</translation>
     </message>
     <message>
-        <source>Found the %1 through its receiver (USB %2) but cannot open it: %3.</source>
-        <translation>Die %1 wurde über ihren Empfänger gefunden (USB %2), lässt sich aber nicht öffnen: %3.</translation>
-    </message>
-    <message>
-        <source>Found the %1 on its cable (USB %2) but cannot open it: %3.</source>
-        <translation>Die %1 wurde an ihrem Kabel gefunden (USB %2), lässt sich aber nicht öffnen: %3.</translation>
-    </message>
-    <message>
-        <source>To let the user at the seat open it, install the torvale package, or copy the udev rule %1 to /etc/udev/rules.d and run as root: %2 &amp;&amp; %3</source>
-        <translation>Damit der an diesem Rechner angemeldete Benutzer sie öffnen darf, installieren Sie das Paket torvale, oder kopieren Sie die udev-Regel %1 nach /etc/udev/rules.d und führen Sie als root aus: %2 &amp;&amp; %3</translation>
-    </message>
-    <message>
         <source>Plug the mouse in again, close any other program that uses it, and try again.</source>
         <translation>Stecken Sie die Maus neu ein, schließen Sie jedes andere Programm, das sie verwendet, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The %1 was found through its receiver (USB %2) but cannot be opened.</source>
+        <translation>Die %1 wurde über ihren Empfänger gefunden (USB %2), lässt sich aber nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The %1 was found on its cable (USB %2) but cannot be opened.</source>
+        <translation>Die %1 wurde per Kabel angeschlossen gefunden (USB %2), lässt sich aber nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The udev rule %1 lets the user at the seat open the mouse; the torvale package installs it as %2. Without the package, copy it to /etc/udev/rules.d. Then run: %3 &amp;&amp; %4</source>
+        <translation>Die udev-Regel %1 erlaubt dem an diesem Rechner angemeldeten Benutzer, die Maus zu öffnen; das Paket torvale installiert sie als %2. Ohne das Paket kopieren Sie sie nach /etc/udev/rules.d. Führen Sie dann aus: %3 &amp;&amp; %4</translation>
     </message>
 </context>
 <context>
@@ -661,18 +752,6 @@
 <context>
     <name>TrayCompanion</name>
     <message>
-        <source>Show Torvale</source>
-        <translation>Torvale anzeigen</translation>
-    </message>
-    <message>
-        <source>Start with the desktop</source>
-        <translation>Mit dem Desktop starten</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
         <source>No mouse</source>
         <translation>Keine Maus</translation>
     </message>
@@ -705,16 +784,8 @@
         <translation>%1 vollständig geladen</translation>
     </message>
     <message>
-        <source>Level %1: %2 DPI</source>
-        <translation>Stufe %1: %2 DPI</translation>
-    </message>
-    <message>
         <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
         <translation>Torvale läuft im Infobereich weiter; beenden Sie es über das Menü des Symbols.</translation>
-    </message>
-    <message>
-        <source>Profiles</source>
-        <translation>Profile</translation>
     </message>
     <message>
         <source>No saved profiles</source>
@@ -731,6 +802,26 @@
     <message>
         <source>The preferences could not be saved: %1</source>
         <translation>Die Einstellungen konnten nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Show Torvale</source>
+        <translation>Torvale an&amp;zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Profiles</source>
+        <translation>&amp;Profile</translation>
+    </message>
+    <message>
+        <source>Start with the &amp;desktop</source>
+        <translation>Beim &amp;Anmelden starten</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Level &amp;%1: %2 DPI</source>
+        <translation>Stufe &amp;%1: %2 DPI</translation>
     </message>
 </context>
 <context>

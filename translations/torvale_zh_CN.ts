@@ -275,14 +275,6 @@
         <translation>无法加载此配置，未写入任何内容。</translation>
     </message>
     <message>
-        <source>Save profile…</source>
-        <translation>保存配置…</translation>
-    </message>
-    <message>
-        <source>Load profile…</source>
-        <translation>加载配置…</translation>
-    </message>
-    <message>
         <source>Save profile</source>
         <translation>保存配置</translation>
     </message>
@@ -341,6 +333,94 @@
     <message>
         <source>%1; no profile was saved.</source>
         <translation>%1；未保存配置。</translation>
+    </message>
+    <message>
+        <source>Opens the list of functions for the mouse button numbered beside it in the picture.</source>
+        <translation>打开功能列表，为图中与旁边编号对应的鼠标按键选择功能。</translation>
+    </message>
+    <message>
+        <source>How often the mouse reports its movement to the computer; drag the handle to change it.</source>
+        <translation>鼠标向电脑报告移动的频率（回报率）；拖动滑块即可更改。</translation>
+    </message>
+    <message>
+        <source>How long the mouse waits for a button&apos;s contact to settle before it counts a click, one of its five settings A to E; drag the handle to change it.</source>
+        <translation>消抖时间：按键触点稳定后鼠标才计为一次点击的等待时间，共 A 至 E 五档；拖动滑块即可更改。</translation>
+    </message>
+    <message>
+        <source>The mouse stops tracking as soon as it is lifted slightly.</source>
+        <translation>鼠标稍一抬起即停止追踪。</translation>
+    </message>
+    <message>
+        <source>The mouse keeps tracking when it is lifted a little higher.</source>
+        <translation>鼠标抬得稍高时仍继续追踪。</translation>
+    </message>
+    <message>
+        <source>Straightens slightly wavy lines drawn by hand into straight ones.</source>
+        <translation>将手绘时略有抖动的线条修正为直线。</translation>
+    </message>
+    <message>
+        <source>How much charge the mouse&apos;s battery has left.</source>
+        <translation>鼠标电池的剩余电量。</translation>
+    </message>
+    <message>
+        <source>Turns the mouse&apos;s light on or off.</source>
+        <translation>打开或关闭鼠标的灯光。</translation>
+    </message>
+    <message>
+        <source>The light stays lit evenly.</source>
+        <translation>灯光保持常亮。</translation>
+    </message>
+    <message>
+        <source>The light fades slowly in and out.</source>
+        <translation>灯光缓慢地渐亮渐暗。</translation>
+    </message>
+    <message>
+        <source>How many DPI levels the mouse&apos;s DPI button steps through, 1 to 7.</source>
+        <translation>鼠标 DPI 键循环切换的 DPI 档位数，1 至 7。</translation>
+    </message>
+    <message>
+        <source>Makes DPI level %1 the current one.</source>
+        <translation>将 DPI 档位 %1 设为当前档位。</translation>
+    </message>
+    <message>
+        <source>The current level&apos;s DPI; drag the handle to change it.</source>
+        <translation>当前档位的 DPI；拖动滑块即可更改。</translation>
+    </message>
+    <message>
+        <source>Opens a menu to save the mouse&apos;s settings as a profile or to load one.</source>
+        <translation>打开菜单，可将鼠标设置保存为配置文件，或加载配置文件。</translation>
+    </message>
+    <message>
+        <source>Looks for the mouse again and reads all its settings.</source>
+        <translation>重新查找鼠标并读取其全部设置。</translation>
+    </message>
+    <message>
+        <source>Returns the mouse to its factory settings, after asking.</source>
+        <translation>询问后将鼠标恢复出厂设置。</translation>
+    </message>
+    <message>
+        <source>Matches the mouse&apos;s reports to the computer&apos;s polling, for smoother movement at a little delay.</source>
+        <translation>使鼠标的报告与电脑的轮询同步，移动更平滑，但略有延迟。</translation>
+    </message>
+    <message>
+        <source>This model always keeps motion sync on; it cannot be switched off.</source>
+        <translation>此型号始终开启运动同步，无法关闭。</translation>
+    </message>
+    <message>
+        <source>The colour of DPI level %1; click to choose another.</source>
+        <translation>DPI 档位 %1 的颜色；点击可选择其他颜色。</translation>
+    </message>
+    <message>
+        <source>The current DPI level&apos;s colour; click to choose another.</source>
+        <translation>当前 DPI 档位的颜色；点击可选择其他颜色。</translation>
+    </message>
+    <message>
+        <source>&amp;Save profile…</source>
+        <translation>保存配置文件(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>&amp;Load profile…</source>
+        <translation>加载配置文件(&amp;L)…</translation>
     </message>
 </context>
 <context>
@@ -463,6 +543,17 @@
     </message>
 </context>
 <context>
+    <name>MessageBox</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>确定(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>取消(&amp;C)</translation>
+    </message>
+</context>
+<context>
     <name>MouseBusy</name>
     <message>
         <source>the mouse is busy: another Torvale program is using it</source>
@@ -480,20 +571,20 @@
         <translation>未列出其命令接口（USB 接口 2）</translation>
     </message>
     <message>
-        <source>Found the %1 through its receiver (USB %2) but cannot open it: %3.</source>
-        <translation>已通过接收器找到 %1（USB %2），但无法打开：%3。</translation>
-    </message>
-    <message>
-        <source>Found the %1 on its cable (USB %2) but cannot open it: %3.</source>
-        <translation>已通过有线连接找到 %1（USB %2），但无法打开：%3。</translation>
-    </message>
-    <message>
-        <source>To let the user at the seat open it, install the torvale package, or copy the udev rule %1 to /etc/udev/rules.d and run as root: %2 &amp;&amp; %3</source>
-        <translation>要让本机当前登录的用户能够打开它，请安装 torvale 软件包，或将 udev 规则 %1 复制到 /etc/udev/rules.d，并以 root 身份运行：%2 &amp;&amp; %3</translation>
-    </message>
-    <message>
         <source>Plug the mouse in again, close any other program that uses it, and try again.</source>
         <translation>请重新插入鼠标，关闭其他正在使用它的程序，然后重试。</translation>
+    </message>
+    <message>
+        <source>The %1 was found through its receiver (USB %2) but cannot be opened.</source>
+        <translation>已通过接收器找到 %1（USB %2），但无法打开。</translation>
+    </message>
+    <message>
+        <source>The %1 was found on its cable (USB %2) but cannot be opened.</source>
+        <translation>已通过有线连接找到 %1（USB %2），但无法打开。</translation>
+    </message>
+    <message>
+        <source>The udev rule %1 lets the user at the seat open the mouse; the torvale package installs it as %2. Without the package, copy it to /etc/udev/rules.d. Then run: %3 &amp;&amp; %4</source>
+        <translation>udev 规则 %1 允许本机当前登录的用户打开鼠标；torvale 软件包会将其安装为 %2。未安装该软件包时，请将其复制到 /etc/udev/rules.d。然后运行：%3 &amp;&amp; %4</translation>
     </message>
 </context>
 <context>
@@ -661,18 +752,6 @@
 <context>
     <name>TrayCompanion</name>
     <message>
-        <source>Show Torvale</source>
-        <translation>显示 Torvale</translation>
-    </message>
-    <message>
-        <source>Start with the desktop</source>
-        <translation>随桌面启动</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>退出</translation>
-    </message>
-    <message>
         <source>No mouse</source>
         <translation>没有鼠标</translation>
     </message>
@@ -705,16 +784,8 @@
         <translation>%1 已充满</translation>
     </message>
     <message>
-        <source>Level %1: %2 DPI</source>
-        <translation>档位 %1：%2 DPI</translation>
-    </message>
-    <message>
         <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
         <translation>Torvale 仍在托盘中运行；请从托盘图标的菜单退出。</translation>
-    </message>
-    <message>
-        <source>Profiles</source>
-        <translation>配置</translation>
     </message>
     <message>
         <source>No saved profiles</source>
@@ -731,6 +802,26 @@
     <message>
         <source>The preferences could not be saved: %1</source>
         <translation>无法保存首选项：%1</translation>
+    </message>
+    <message>
+        <source>&amp;Show Torvale</source>
+        <translation>显示 Torvale(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Profiles</source>
+        <translation>配置文件(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Start with the &amp;desktop</source>
+        <translation>登录时自动启动(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>退出(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>Level &amp;%1: %2 DPI</source>
+        <translation>档位 &amp;%1：%2 DPI</translation>
     </message>
 </context>
 <context>

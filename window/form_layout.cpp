@@ -129,8 +129,9 @@ void build_led_group(FormZEP& form, const Builder& make) {
         "zep_led_breath_radioButton", FormZEP::tr("Breath"), group, {316, 21}, true);
     form.zep_dpi_color_label =
         make.automatic<QLabel>("zep_dpi_color_label", FormZEP::tr("Color : "), group, {439, 22});
-    form.zep_dpi_color_btn =
-        make.fixed<QPushButton>("zep_dpi_color_btn", QString(), group, {498, 13, 30, 30});
+    // Flat, with a white border of width 0: the colour reaches its edges.
+    form.zep_dpi_color_btn = make.create<FlatBorderButton>("zep_dpi_color_btn", QColor(Qt::white), group, 0);
+    make.place(form.zep_dpi_color_btn, {498, 13, 30, 30});
     form.zep_dpi_color_btn->setFlat(true);
     set_button_colour(form.zep_dpi_color_btn, swatch_first_colour);
 }

@@ -108,6 +108,7 @@ void FormZEP::present_model(std::int32_t model) {
     zep_dpi_trackBar->setMaximum(info.dpi_slider_max);
     zep_dpi_max_label->setText(
         QString::fromUtf8(info.dpi_max_label.data(), static_cast<qsizetype>(info.dpi_max_label.size())));
+    explain_model(model);
 }
 
 void FormZEP::present_model_only(std::int32_t model) {
@@ -120,6 +121,7 @@ void FormZEP::present_no_mouse() {
     mousename->setText(QString());
     for (PictureBox* picture : {pictureBox1, pictureBox2, pictureBox3}) picture->hide();
     zep_dpi_max_label->setText(QString());
+    explain_model(-1);
     present_no_settings();
 }
 
@@ -128,8 +130,9 @@ void FormZEP::present_no_settings() {
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     for (QObject* control : std::initializer_list<QObject*>{
              zep_dpi_trackBar, zep_dpi_level_combo, zep_polling_rate_trackBar, zep_debounce_trackBar,
-             zep_liftoff_low_radioButton, zep_liftoff_high_radioButton, zep_angle_checkBox, zep_motion_checkBox,
-             zep_led_state_checkBox, zep_led_static_radioButton, zep_led_breath_radioButton})
+             zep_liftoff_low_radioButton, zep_liftoff_high_radioButton, zep_angle_checkBox,
+             zep_motion_checkBox, zep_led_state_checkBox, zep_led_static_radioButton,
+             zep_led_breath_radioButton})
         quiet.push_back(std::make_unique<QSignalBlocker>(control));
 
     for (QPushButton* button : zep_dpi_btns) {
@@ -140,6 +143,7 @@ void FormZEP::present_no_settings() {
     zep_dpi_level_combo->setCurrentIndex(-1);
     zep_dpi_level_combo->setEditText(QString());
     set_button_colour(zep_dpi_color_btn, palette().color(QPalette::Button));
+    explain_colour_swatch(std::nullopt);
     for (QPushButton* button : zep_key_btns) button->setText(QString());
     zep_polling_rate_trackBar->setValue(zep_polling_rate_trackBar->minimum());
     zep_polling_rate_label->setText(QString());
@@ -207,6 +211,7 @@ void FormZEP::update_ui() {
         set_button_colour(zep_dpi_color_btn,
                           QColor::fromRgba(static_cast<QRgb>(g_zep_dpi_color.color[*level])));
     }
+    explain_colour_swatch(current_level_index());
 
     // 7. Each button's function by the menu item that assigns it.
     for (qsizetype slot = 0; slot < zep_key_btns.size(); ++slot) {

@@ -40,15 +40,20 @@ bool explain_no_device(struct_zep_discovery_failure& failure) {
     return true;
 }
 
-// The window's box, with the explanation on standard error.
+// The window's box, with the explanation on standard error. A mouse that was
+// found but cannot be opened is a box of its own: what happened and what to
+// do in the session's language, the system's reason under Details as it gave it.
 void say_no_device(QWidget* window, const WindowSeams& seams) {
     struct_zep_discovery_failure failure;
     if (!explain_no_device(failure)) {
         seams.show_message(window, FormZEP::tr(no_device_text));
         return;
     }
-    seams.show_message_with_details(window, FormZEP::tr(no_device_text),
-                                    translated(zep_discovery_failure_message(failure)));
+    const QByteArray reason = QByteArray::fromStdString(failure.reason);
+    seams.show_box(window, {BoxIcon::warning, translated(zep_discovery_failure_headline(failure)),
+                            translated(zep_discovery_failure_remedy(failure)),
+                            // Our own reasons are in the catalogue; the system's are not.
+                            QCoreApplication::translate("MouseNotOpened", reason.constData())});
 }
 
 }  // namespace
@@ -64,6 +69,8 @@ FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, 
     // From here on, program changes to sliders and boxes run their handlers.
     build_controls();
     name_for_assistive_technology();
+    order_tab_stops();
+    explain_controls();
     attach_handlers();
 
     zep_dpi_btns = {zep_dpi_btn_1, zep_dpi_btn_2, zep_dpi_btn_3, zep_dpi_btn_4,

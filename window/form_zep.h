@@ -133,6 +133,8 @@ public:
     struct ProfileLoad {
         QString headline;
         QString details;
+        // Information when the mouse holds the whole profile; a warning otherwise.
+        BoxIcon icon = BoxIcon::warning;
     };
     // Checks the whole file, asks before another model's profile, writes only
     // what differs and shows what the mouse then holds. Only a regular file
@@ -286,6 +288,13 @@ private:
     void attach_handlers();  // wires every event to its handler
     // Ties captions to the controls they label and names the rest.
     void name_for_assistive_technology();
+    // Tab in reading order (form_keyboard.cpp).
+    void order_tab_stops();
+    // A sentence on each control, in the tooltip; the swatch's and motion
+    // sync's follow the level and the model (form_tooltips.cpp).
+    void explain_controls();
+    void explain_model(std::int32_t model);
+    void explain_colour_swatch(std::optional<std::size_t> level);
 
     // The state in the status strip and the controls.
     void show_state(MouseState next);

@@ -94,9 +94,9 @@ FormZEP::ProfileLoad refused_whole(const QString& reason) {
 void FormZEP::build_profile_menu() {
     zep_profile_menu = new QMenu(components.get());
     zep_profile_menu->setObjectName(QStringLiteral("zep_profile_menu"));
-    QAction* save = zep_profile_menu->addAction(tr("Save profile…"), this, &FormZEP::save_profile);
+    QAction* save = zep_profile_menu->addAction(tr("&Save profile…"), this, &FormZEP::save_profile);
     save->setObjectName(QStringLiteral("save_profile_action"));
-    QAction* load = zep_profile_menu->addAction(tr("Load profile…"), this, &FormZEP::choose_and_load_profile);
+    QAction* load = zep_profile_menu->addAction(tr("&Load profile…"), this, &FormZEP::choose_and_load_profile);
     load->setObjectName(QStringLiteral("load_profile_action"));
     zep_profile_menu->addSeparator()->setObjectName(QStringLiteral("saved_profiles_start"));
     connect(zep_profile_menu, &QMenu::aboutToShow, this, &FormZEP::list_saved_profiles);
@@ -141,16 +141,16 @@ void FormZEP::save_profile() {
         // Asked before mouse_lost(), whose own look at the mouse may clear it.
         const bool busy = zep_mouse_busy();
         if (!mouse_lost())
-            seams.show_message(this, tr("The mouse did not answer; no profile was saved."));
+            seams.show_box(this, {BoxIcon::warning, tr("The mouse did not answer; no profile was saved."), {}, {}});
         else if (busy)
-            seams.show_message(this, tr("%1; no profile was saved.").arg(busy_sentence()));
+            seams.show_box(this, {BoxIcon::warning, tr("%1; no profile was saved.").arg(busy_sentence()), {}, {}});
         return;
     }
     take_into_snapshot(held);
     update_ui();
     const QByteArray document = QByteArray::fromStdString(profile_of(held, ret->model).dump(2) + "\n");
     if (const std::optional<QString> failure = write_whole_file(path, document))
-        seams.show_message_with_details(this, tr("The profile could not be saved."), *failure);
+        seams.show_box(this, {BoxIcon::warning, tr("The profile could not be saved."), *failure, {}});
 }
 
 void FormZEP::choose_and_load_profile() {
@@ -163,7 +163,7 @@ void FormZEP::choose_and_load_profile() {
 
 void FormZEP::load_profile_and_tell(const QString& path) {
     if (const std::optional<ProfileLoad> loaded = load_profile(path))
-        seams.show_message_with_details(this, loaded->headline, loaded->details);
+        seams.show_box(this, {loaded->icon, loaded->headline, loaded->details, {}});
 }
 
 void FormZEP::offer_profile(const QString& path) {
@@ -226,6 +226,7 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
     for (const profile_error& reason : profile.left_out)
         lines << tr("Not for this model: %1").arg(translated(reason.message()));
     QString headline = tr("The profile was loaded only in part.");
+    BoxIcon icon = BoxIcon::warning;
     if (report.busy && report.nothing_sent()) {
         headline = busy_nothing_written();
     } else if (report.busy) {
@@ -233,11 +234,13 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
         lines.prepend(busy_sentence());
     } else if (report.nothing_to_change() && profile.left_out.empty()) {
         headline = tr("The mouse already holds this profile; nothing was written.");
+        icon = BoxIcon::information;
     } else if (report.complete() && profile.left_out.empty()) {
         headline = tr("Profile loaded.");
+        icon = BoxIcon::information;
     }
 
     take_into_snapshot(report.held);
     if (!report.mouse_stopped() || !mouse_lost()) update_ui();
-    return ProfileLoad{headline, lines.join(u'\n')};
+    return ProfileLoad{headline, lines.join(u'\n'), icon};
 }

@@ -83,23 +83,23 @@ bool TrayCompanion::available() {
 // Everything the menu holds, in its order; the DPI levels go between their
 // separators as the mouse reports them.
 void TrayCompanion::build_menu() {
-    menu->addAction(tr("Show Torvale"), this, &TrayCompanion::show_window);
+    menu->addAction(tr("&Show Torvale"), this, &TrayCompanion::show_window);
     menu->addSeparator();
     level_group = new QActionGroup(menu.get());
     level_group->setExclusive(true);
     levels_end = menu->addSeparator();
-    profiles_menu = menu->addMenu(tr("Profiles"));
+    profiles_menu = menu->addMenu(tr("&Profiles"));
     connect(profiles_menu, &QMenu::aboutToShow, this, &TrayCompanion::present_profiles);
     connect(menu.get(), &QMenu::aboutToShow, this, &TrayCompanion::present_profiles);
     present_profiles();
-    autostart_action = menu->addAction(tr("Start with the desktop"));
+    autostart_action = menu->addAction(tr("Start with the &desktop"));
     autostart_action->setCheckable(true);
     // The entry may come and go behind the program's back (the desktop's own settings).
     present_autostart();
     connect(menu.get(), &QMenu::aboutToShow, this, &TrayCompanion::present_autostart);
     connect(autostart_action, &QAction::toggled, this, &TrayCompanion::set_start_with_desktop);
     menu->addSeparator();
-    menu->addAction(tr("Quit"), this, &TrayCompanion::quit);
+    menu->addAction(tr("&Quit"), this, &TrayCompanion::quit);
 }
 
 void TrayCompanion::follow_window() {
@@ -189,7 +189,7 @@ void TrayCompanion::present_levels() {
     for (int index = 0; index < count; ++index) {
         QAction* action = level_actions[index];
         const QString text =
-            tr("Level %1: %2 DPI").arg(index + 1).arg(g_zep_dpi_color.dpi[static_cast<std::size_t>(index)]);
+            tr("Level &%1: %2 DPI").arg(index + 1).arg(g_zep_dpi_color.dpi[static_cast<std::size_t>(index)]);
         if (action->text() != text) action->setText(text);
         const bool current = index + 1 == g_zep_dpi_color.cur_level;
         if (action->isChecked() != current) action->setChecked(current);

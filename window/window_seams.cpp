@@ -42,13 +42,9 @@ QString profile_filter() {
 WindowSeams WindowSeams::real() {
     return {
         [](QWidget* parent, const QString& text) { message_box(parent, text)->exec(); },
-        [](QWidget* parent, const QString& text, const QString& details) {
-            message_box(parent, text, details)->exec();
-        },
+        [](QWidget* parent, const BoxText& box) { message_box(parent, box)->exec(); },
         [](QWidget* parent, const QString& text, const QString& caption) {
-            QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
-                            parent);
-            return box.exec() == QMessageBox::Ok;
+            return question_box(parent, text, caption)->exec() == QMessageBox::Ok;
         },
         [](QColorDialog& dialog) { return dialog.exec() == QDialog::Accepted; },
         [](int milliseconds, std::function<void()> then) -> std::unique_ptr<PendingTimeout> {

@@ -11,6 +11,19 @@
 class QColorDialog;
 class QWidget;
 
+// The icon of a box this program adds; the boxes of the window's own short
+// texts show none.
+enum class BoxIcon { information, warning };
+
+// What such a box says: the first line tells what happened, the informative
+// text what to do next; details, in the system's own words, are folded away.
+struct BoxText {
+    BoxIcon icon = BoxIcon::information;
+    QString text;
+    QString informative;
+    QString details;
+};
+
 // A timeout that has been started; destroying it cancels it.
 class PendingTimeout {
 public:
@@ -20,10 +33,10 @@ public:
 struct WindowSeams {
     // A message box with no caption and an OK button only.
     std::function<void(QWidget* parent, const QString& text)> show_message;
-    // The same box with an informative line under its text.
-    std::function<void(QWidget* parent, const QString& text, const QString& details)>
-        show_message_with_details;
-    // A question box with OK and Cancel; true when the answer is OK.
+    // A box this program adds, with its icon, next step and details.
+    std::function<void(QWidget* parent, const BoxText& box)> show_box;
+    // A question box with OK and Cancel, Cancel the default; true when the
+    // answer is OK.
     std::function<bool(QWidget* parent, const QString& text, const QString& caption)> ask_ok_cancel;
     // Runs the colour chooser modally; true when the user confirms a colour,
     // which the dialog then holds as its current colour.

@@ -161,11 +161,12 @@ struct_zep_discovery_failure failure(std::uint16_t product_id, int model, bool w
             .reason = std::move(reason)};
 }
 
+// Where the rule is installed, and the commands as a user who is not root types them.
 const std::string ACCESS_REMEDY =
-    " To let the user at the seat open it, install the torvale package, or copy the udev rule " +
-    std::string(ZEP_UDEV_RULE) +
-    " to /etc/udev/rules.d and run as root: udevadm control --reload-rules && udevadm trigger "
-    "--subsystem-match=hidraw --action=change";
+    " The udev rule 70-torvale.rules lets the user at the seat open the mouse; the torvale package installs "
+    "it "
+    "as /usr/lib/udev/rules.d/70-torvale.rules. Without the package, copy it to /etc/udev/rules.d. Then run: "
+    "sudo udevadm control --reload-rules && sudo udevadm trigger --subsystem-match=hidraw --action=change";
 const std::string OTHER_REMEDY =
     " Plug the mouse in again, close any other program that uses it, and try again.";
 
@@ -203,6 +204,43 @@ INSTANTIATE_TEST_SUITE_P(
         Described{
             "model_outside_the_table", failure(0x6207, 9, true, false, "gone"),
             "Found the ZEP through its receiver (USB 7F3A:6207) but cannot open it: gone." + OTHER_REMEDY}),
+    case_names::ByName{});
+
+// The same in the window's parts: what happened without the reason, which
+// the window shows under Details, and what to do.
+struct BoxParts {
+    const char* name;
+    struct_zep_discovery_failure failure;
+    std::string headline;
+    std::string remedy;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoxParts& parts) {
+    return out << parts.name;
+}
+
+class Parts : public ::testing::TestWithParam<BoxParts> {};
+
+TEST_P(Parts, HeadlineWithoutTheReasonThenTheRemedy) {
+    const BoxParts& parts = GetParam();
+    EXPECT_EQ(zep_english({zep_discovery_failure_headline(parts.failure)}), parts.headline);
+    EXPECT_EQ(zep_english({zep_discovery_failure_remedy(parts.failure)}), parts.remedy);
+    EXPECT_EQ(zep_english({zep_discovery_failure_headline(parts.failure)}).find(parts.failure.reason),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Box, Parts,
+    ::testing::Values(
+        BoxParts{
+            "denied_receiver",
+            failure(0x6107, 1, true, true,
+                    "Failed to open a device with path '/dev/hidraw5': Permission denied"),
+            "The ZEP Vanta 4K Wireless was found through its receiver (USB 7F3A:6107) but cannot be opened.",
+            ACCESS_REMEDY.substr(1)},
+        BoxParts{"other_error_on_cable", failure(0x6204, 3, false, false, "device busy."),
+                 "The VEL Strata Core was found on its cable (USB 7F3A:6204) but cannot be opened.",
+                 OTHER_REMEDY.substr(1)}),
     case_names::ByName{});
 
 }  // namespace

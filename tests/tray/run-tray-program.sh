@@ -91,7 +91,7 @@ quit_from_menu() {
     local layout quit
     layout=$(gdbus call --session --dest "$1" --object-path /MenuBar \
         --method com.canonical.dbusmenu.GetLayout -- 0 -1 '[]') || fail "no menu on the item"
-    quit=$(grep -oE "\(([0-9]+), \{[^}]*'label': <'Quit'>" <<<"$layout" | grep -oE '^\([0-9]+' | tr -d '(')
+    quit=$(grep -oE "\(([0-9]+), \{[^}]*'label': <'_Quit'>" <<<"$layout" | grep -oE '^\([0-9]+' | tr -d '(')
     [ -n "$quit" ] || fail "no Quit in the menu: $layout"
     gdbus call --session --dest "$1" --object-path /MenuBar \
         --method com.canonical.dbusmenu.Event "$quit" clicked '<0>' 0 >/dev/null || fail "Quit could not be clicked"

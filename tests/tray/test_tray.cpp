@@ -3,6 +3,7 @@
 // tooltip, icon and menu read over D-Bus, and the window's minute on the
 // replaced clock.
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDBusArgument>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QPixmapCache>
 #include <QProcess>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include "private_bus.h"
 #include "profile_file.h"
 #include "tray_companion.h"
+#include "translations.h"
 #include "tray_host_watch.h"
 #include "window_fixture.h"
 
@@ -144,6 +147,8 @@ private slots:
     void dpi_level_from_the_menu_reaches_the_mouse();
     void a_failed_level_write_is_told_as_the_window_tells_it();
     void menu_holds_its_items_in_order();
+    void menu_has_mnemonics_in_every_language_data();
+    void menu_has_mnemonics_in_every_language();
     void autostart_entry_follows_the_tick();
     void the_tick_is_whether_the_entry_is_there();
     void an_entry_that_cannot_be_written_is_told_data();
@@ -547,29 +552,29 @@ void TrayTest::thresholds_from_the_preferences() {
 
 void TrayTest::dpi_level_from_the_menu_reaches_the_mouse() {
     open_tray();
-    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, 1);
-    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_type, QStringLiteral("radio"));
-    QCOMPARE(menu_item("Level 3: 1600 DPI").toggle_state, 0);
+    QCOMPARE(menu_item("Level _2: 800 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level _2: 800 DPI").toggle_type, QStringLiteral("radio"));
+    QCOMPARE(menu_item("Level _3: 1600 DPI").toggle_state, 0);
 
-    click_menu_item("Level 3: 1600 DPI");
+    click_menu_item("Level _3: 1600 DPI");
 
     QTRY_COMPARE(virtual_mouse::settings(mouse).cur_level, std::uint8_t{3});
     QCOMPARE(g_zep_dpi_color.cur_level, 3);
     QVERIFY(window->zep_dpi_btn_3->isFlat());
-    QTRY_COMPARE(menu_item("Level 3: 1600 DPI").toggle_state, 1);
-    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, 0);
+    QTRY_COMPARE(menu_item("Level _3: 1600 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level _2: 800 DPI").toggle_state, 0);
     QVERIFY(script.messages.isEmpty());
 }
 
 void TrayTest::a_failed_level_write_is_told_as_the_window_tells_it() {
     open_tray();
     inject_fault(mouse, QStringLiteral("send"));
-    click_menu_item("Level 4: 3200 DPI");
+    click_menu_item("Level _4: 3200 DPI");
     // The window's own message, and the menu agrees with the window.
     QTRY_COMPARE(script.messages, QStringList{"DPI btn Error"});
     QCOMPARE(virtual_mouse::settings(mouse).cur_level, std::uint8_t{2});
-    QCOMPARE(menu_item("Level 4: 3200 DPI").toggle_state, window->zep_dpi_btn_4->isFlat() ? 1 : 0);
-    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, window->zep_dpi_btn_2->isFlat() ? 1 : 0);
+    QCOMPARE(menu_item("Level _4: 3200 DPI").toggle_state, window->zep_dpi_btn_4->isFlat() ? 1 : 0);
+    QCOMPARE(menu_item("Level _2: 800 DPI").toggle_state, window->zep_dpi_btn_2->isFlat() ? 1 : 0);
 }
 
 void TrayTest::menu_holds_its_items_in_order() {
@@ -578,26 +583,50 @@ void TrayTest::menu_holds_its_items_in_order() {
     open_tray(settings);
     QStringList labels;
     for (const MenuItem& item : menu_items()) labels.append(item.label);
-    QCOMPARE(labels, (QStringList{"Show Torvale", "Level 1: 400 DPI", "Level 2: 800 DPI", "Level 3: 1600 DPI",
-                                  "Profiles", "No saved profiles", "Start with the desktop", "Quit"}));
+    QCOMPARE(labels, (QStringList{"_Show Torvale", "Level _1: 400 DPI", "Level _2: 800 DPI", "Level _3: 1600 DPI",
+                                  "_Profiles", "No saved profiles", "Start with the _desktop", "_Quit"}));
     QVERIFY(!menu_item("No saved profiles").enabled);
-    QCOMPARE(menu_item("Start with the desktop").toggle_type, QStringLiteral("checkmark"));
+    QCOMPARE(menu_item("Start with the _desktop").toggle_type, QStringLiteral("checkmark"));
 
     // The mouse gone, no level can be chosen.
     virtual_mouse::unplug(mouse);
     QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
     labels.clear();
     for (const MenuItem& item : menu_items()) labels.append(item.label);
-    QCOMPARE(labels, (QStringList{"Show Torvale", "Profiles", "No saved profiles", "Start with the desktop", "Quit"}));
+    QCOMPARE(labels, (QStringList{"_Show Torvale", "_Profiles", "No saved profiles", "Start with the _desktop", "_Quit"}));
+}
+
+void TrayTest::menu_has_mnemonics_in_every_language_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "C";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("Chinese") << "zh_CN";
+}
+
+// Alt and a letter (or the level's digit) reach every entry the menu lets be
+// chosen, and no letter stands for two.
+void TrayTest::menu_has_mnemonics_in_every_language() {
+    QFETCH(QString, locale);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    virtual_mouse::Settings settings = virtual_mouse::factory_settings();
+    settings.level_count = 7;
+    open_tray(settings);
+    QStringList entries;
+    for (const QAction* action : tray->context_menu().actions())
+        if (!action->isSeparator()) entries << action->text();
+    install_translations(*QCoreApplication::instance(), QLocale::c());
+    QCOMPARE(entries.size(), 11);
+    const QStringList faults = mnemonic_faults(entries);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TrayTest::autostart_entry_follows_the_tick() {
     open_tray();
     const QString entry = qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/org.torvale.Torvale.desktop";
     QCOMPARE(autostart_location(), entry);
-    QCOMPARE(menu_item("Start with the desktop").toggle_state, 0);
+    QCOMPARE(menu_item("Start with the _desktop").toggle_state, 0);
 
-    click_menu_item("Start with the desktop");
+    click_menu_item("Start with the _desktop");
     QTRY_VERIFY(QFile::exists(entry));
     QFile file(entry);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -608,17 +637,17 @@ void TrayTest::autostart_entry_follows_the_tick() {
     QVERIFY2(validate.exitStatus() == QProcess::NormalExit && validate.exitCode() == 0,
              validate.readAllStandardOutput().constData());
     QVERIFY(Preferences().start_with_desktop());
-    QCOMPARE(menu_item("Start with the desktop").toggle_state, 1);
+    QCOMPARE(menu_item("Start with the _desktop").toggle_state, 1);
 
-    click_menu_item("Start with the desktop");
+    click_menu_item("Start with the _desktop");
     QTRY_VERIFY(!QFile::exists(entry));
     QVERIFY(!Preferences().start_with_desktop());
 
     // The tick is remembered from one run to the next.
-    click_menu_item("Start with the desktop");
+    click_menu_item("Start with the _desktop");
     QTRY_VERIFY(QFile::exists(entry));
     attach_tray();
-    QCOMPARE(menu_item("Start with the desktop").toggle_state, 1);
+    QCOMPARE(menu_item("Start with the _desktop").toggle_state, 1);
 }
 
 // Made or removed by another program (the desktop's own settings), the entry
@@ -632,13 +661,13 @@ void TrayTest::the_tick_is_whether_the_entry_is_there() {
     entry.write("[Desktop Entry]\nType=Application\nName=Torvale\nExec=torvale --hidden\n");
     entry.close();
     attach_tray();
-    QCOMPARE(menu_item("Start with the desktop").toggle_state, 1);
+    QCOMPARE(menu_item("Start with the _desktop").toggle_state, 1);
 
     // Gone behind its back: the menu shows it as it opens.
     QVERIFY(QFile::remove(autostart_location()));
     const QDBusMessage shown = ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {0});
     QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
-    QTRY_COMPARE(menu_item("Start with the desktop").toggle_state, 0);
+    QTRY_COMPARE(menu_item("Start with the _desktop").toggle_state, 0);
 }
 
 void TrayTest::an_entry_that_cannot_be_written_is_told_data() {
@@ -664,14 +693,14 @@ void TrayTest::an_entry_that_cannot_be_written_is_told() {
     {
         std::optional<test_support::file_size_limit> full;
         if (!folder_is_a_file) full.emplace(16);
-        click_menu_item("Start with the desktop");
+        click_menu_item("Start with the _desktop");
     }
     const QStringList said = notices();
     QCOMPARE(said.size(), 1);
     QVERIFY2(said.first().startsWith(QStringLiteral("1 The autostart entry could not be written: ") + reason),
              qPrintable(said.first()));
     QVERIFY(!QFileInfo(autostart_location()).isFile());
-    QCOMPARE(menu_item("Start with the desktop").toggle_state, 0);
+    QCOMPARE(menu_item("Start with the _desktop").toggle_state, 0);
     QVERIFY(!Preferences().start_with_desktop());
     QFile::remove(folder);
     QDir(folder).removeRecursively();
@@ -688,7 +717,7 @@ void TrayTest::closing_hides_to_the_tray_and_says_so_once() {
     QCOMPARE(notices(), QStringList{hint});
     QVERIFY(Preferences().tray_hint_given());
 
-    click_menu_item("Show Torvale");
+    click_menu_item("_Show Torvale");
     QTRY_VERIFY(window->isVisible());
     QVERIFY(!window->close());
     QVERIFY(!window->isVisible());
@@ -786,13 +815,13 @@ void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-(age -= 100)), QFileDevice::FileModificationTime));
     }
     // The desktop says the menu is about to open: the folder is read again.
-    const QDBusMessage shown = ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("Profiles").id});
+    const QDBusMessage shown = ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("_Profiles").id});
     QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY(menu_item("broken").id != 0);
     QStringList labels;
     for (const MenuItem& item : menu_items()) labels.append(item.label);
-    const qsizetype at = labels.indexOf(QStringLiteral("Profiles"));
-    QCOMPARE(labels.mid(at, 5), (QStringList{"Profiles", "broken", "game", "work", "Start with the desktop"}));
+    const qsizetype at = labels.indexOf(QStringLiteral("_Profiles"));
+    QCOMPARE(labels.mid(at, 5), (QStringList{"_Profiles", "broken", "game", "work", "Start with the _desktop"}));
 
     QCOMPARE(notices(), QStringList());
     click_menu_item("work");
@@ -825,7 +854,7 @@ void TrayTest::a_profile_named_in_no_encoding_is_listed_and_loaded() {
         << R"( "settings": {"angle_snapping": true}})";
     open_tray();
     const QDBusMessage shown =
-        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("Profiles").id});
+        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("_Profiles").id});
     QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY(menu_item(QStringLiteral("caf\uFFFD")).id != 0);
     notices();
@@ -849,7 +878,7 @@ void TrayTest::started_hidden_without_a_mouse_waits_in_the_tray() {
     QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::present);
     QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %"));
     QVERIFY(colours_of(item_icon()).gauge);
-    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level _2: 800 DPI").toggle_state, 1);
     QCOMPARE(script.pending_timeouts(), QList<int>{minute});
     QVERIFY(!window->isVisible());
     QCOMPARE(script.messages, QStringList());
@@ -898,7 +927,7 @@ void TrayTest::before_the_host_warns_without_an_icon() {
     QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 4 %"));
     QVERIFY(colours_of(item_icon()).low_gauge);
     QCOMPARE(tray->icon_drawings(), 1);
-    QCOMPARE(menu_item("Level 2: 800 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level _2: 800 DPI").toggle_state, 1);
     QVERIFY(!window->isVisible());
     // Shown once only.
     tray->show_icon();

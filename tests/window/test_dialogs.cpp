@@ -6,12 +6,16 @@
 #include <QColorDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <cmath>
 
 #include "message_box.h"
 #include "torvale_version.h"
@@ -66,6 +70,12 @@ private slots:
     void cannot_open_box_shows_its_commands_whole();
     void commands_stand_on_lines_of_their_own_data();
     void commands_stand_on_lines_of_their_own();
+    void boxes_carry_their_icon_data();
+    void boxes_carry_their_icon();
+    void boxes_are_centred_data();
+    void boxes_are_centred();
+    void box_titles_have_room_data();
+    void box_titles_have_room();
 
 private:
     ScriptedSeams script;
@@ -126,50 +136,72 @@ void DialogsTest::cannot_open_box_shows_its_commands_whole_data() {
     QTest::addColumn<int>("product");
     QTest::addColumn<bool>("wireless");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("text_width");  // the box's text, in average characters
     QTest::newRow("receiver, long reason")
-        << 0x6107 << true << "Failed to open a device with path '/dev/hidraw5': Permission denied";
-    QTest::newRow("cable, short reason") << 0x0022 << false << "Permission denied";
+        << 0x6107 << true << "Failed to open a device with path '/dev/hidraw5': Permission denied" << 40;
+    QTest::newRow("cable, short reason") << 0x0022 << false << "Permission denied" << 40;
+    // Narrow enough that the running text must wrap near the paths.
+    QTest::newRow("cable, narrow text") << 0x0022 << false << "Permission denied" << 22;
 }
 
 // The box as the program shows it, with the remedy of a mouse it may not
-// open: the text up to the commands as running text, then each command whole
-// on a line of its own, as it is to be typed.
+// open: the text up to the commands as running text, never broken inside a
+// path, then each command whole on a line of its own, as it is to be typed;
+// the reason under Details only.
 void DialogsTest::cannot_open_box_shows_its_commands_whole() {
     QFETCH(int, product);
     QFETCH(bool, wireless);
     QFETCH(QString, reason);
+    QFETCH(int, text_width);
     struct_zep_discovery_failure failure{.product_id = std::uint16_t(product),
                                          .model = 1,
                                          .wireless = wireless,
                                          .permission_denied = true,
                                          .reason = reason.toStdString()};
-    const QString details = QString::fromStdString(zep_describe_discovery_failure(failure));
+    const QString remedy = QString::fromStdString(zep_english({zep_discovery_failure_remedy(failure)}));
     QStringList commands;
     for (std::string_view command : ZEP_UDEV_RELOAD_COMMANDS)
-        commands << QString::fromUtf8(command.data(), qsizetype(command.size()));
-    for (const QString& command : commands) QVERIFY(details.contains(command));
+        commands << QStringLiteral("sudo ") + QString::fromUtf8(command.data(), qsizetype(command.size()));
+    for (const QString& command : commands) QVERIFY(remedy.contains(command));
+    const QString running = remedy.left(remedy.indexOf(commands.first())).trimmed();
+    QStringList paths;
+    for (const QString& word : running.split(u' '))
+        if (word.contains(u'/') || word.contains(QStringLiteral(".rules"))) paths << word;
+    QVERIFY(paths.size() >= 3);
 
     QList<QStringList> block_lines;  // the lines each paragraph is laid out in
     bool clipped = true;
+    QString details;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
+        icon = box->icon();
+        details = box->detailedText();
         QLabel* label = nullptr;
         for (QLabel* candidate : box->findChildren<QLabel*>())
             if (candidate->text().contains(QStringLiteral("udevadm"))) label = candidate;
         QVERIFY(label);
-        // Laid out as the label lays it out: its font, its width.
+        QVERIFY(!box->text().contains(reason));
+        QVERIFY(!label->text().contains(reason));
+        // Laid out as the label lays it out: its font, at most its width.
         QTextDocument document;
         document.setDefaultFont(label->font());
         document.setDocumentMargin(0);
         document.setHtml(label->text());
-        document.setTextWidth(label->contentsRect().width());
+        // Never narrower than the text's widest unbreakable run: the box
+        // never is.
+        document.setTextWidth(0);
+        const int unbreakable = static_cast<int>(std::ceil(document.idealWidth()));
+        const int width = std::min(label->contentsRect().width(),
+                                   std::max(unbreakable, QFontMetrics(label->font()).averageCharWidth() * text_width));
+        document.setTextWidth(width);
         document.size();  // lays it out
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             QStringList lines;
             for (int i = 0; i < block.layout()->lineCount(); ++i) {
                 const QTextLine line = block.layout()->lineAt(i);
-                lines << block.text().mid(line.textStart(), line.textLength());
+                lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
             }
             block_lines << lines;
         }
@@ -177,13 +209,20 @@ void DialogsTest::cannot_open_box_shows_its_commands_whole() {
                   document.idealWidth() > label->contentsRect().width() + 1;
         box->button(QMessageBox::Ok)->click();
     });
-    WindowSeams::real().show_message_with_details(window.get(), QStringLiteral("No Device Found!"), details);
+    WindowSeams::real().show_box(
+        window.get(), {BoxIcon::warning, QStringLiteral("Found, cannot be opened."), remedy, reason});
 
+    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(details, reason);
     QVERIFY(!clipped);
     QCOMPARE(block_lines.size(), 1 + commands.size());
-    const QString running = details.left(details.indexOf(commands.first())).trimmed();
     QCOMPARE(block_lines.first().join(QString()), running);
     QVERIFY2(block_lines.first().size() > 1, "the running text is long enough to be wrapped");
+    for (const QString& path : paths) {
+        bool whole = false;
+        for (const QString& line : block_lines.first()) whole = whole || line.contains(path);
+        QVERIFY2(whole, qPrintable(path + " broken in " + block_lines.first().join(u'|')));
+    }
     for (qsizetype i = 0; i < commands.size(); ++i) QCOMPARE(block_lines[i + 1], QStringList{commands[i]});
 }
 
@@ -198,8 +237,12 @@ void DialogsTest::commands_stand_on_lines_of_their_own_data() {
     QTest::newRow("two commands joined")
         << "Copy <it> and run as root: " + reload + " && " + trigger
         << QStringList{"Copy <it> and run as root:", reload, trigger} << QList<bool>{false, true, true};
-    QTest::newRow("one command, then text") << "Run " + trigger + " now." << QStringList{"Run", trigger, "now."}
-                                            << QList<bool>{false, true, false};
+    QTest::newRow("commands as a user types them")
+        << "Then run: sudo " + reload + " && sudo " + trigger
+        << QStringList{"Then run:", "sudo " + reload, "sudo " + trigger} << QList<bool>{false, true, true};
+    QTest::newRow("one command, then text")
+        << "Run " + trigger + " now." << QStringList{"Run", trigger, "now."}
+        << QList<bool>{false, true, false};
 }
 
 void DialogsTest::commands_stand_on_lines_of_their_own() {
@@ -216,6 +259,131 @@ void DialogsTest::commands_stand_on_lines_of_their_own() {
     }
     QCOMPARE(found, paragraphs);
     QCOMPARE(found_unwrapped, unwrapped);
+}
+
+namespace {
+
+// Opens one of the real seams' boxes and notes, while it is shown, its icon,
+// its place and the places around it; answers it with its escape button.
+struct ShownBox {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QRect geometry;
+    int title_advance = 0;
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton;  // what Return presses
+};
+
+ShownBox show_real_box(QWidget* parent, const QString& kind,
+                       const QString& text = QStringLiteral("Reset OK")) {
+    ShownBox shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        shown.icon = box->icon();
+        shown.geometry = box->frameGeometry();
+        shown.title_advance = QFontMetrics(box->font()).horizontalAdvance(box->windowTitle());
+        if (box->defaultButton() != nullptr) shown.default_button = box->standardButton(box->defaultButton());
+        QAbstractButton* answer = box->button(QMessageBox::Cancel);
+        if (answer == nullptr) answer = box->button(QMessageBox::Ok);
+        answer->click();
+    });
+    const WindowSeams real = WindowSeams::real();
+    if (kind == "message") {
+        real.show_message(parent, text);
+    } else if (kind == "information") {
+        real.show_box(parent, {BoxIcon::information, text, QStringLiteral("Nothing else to do."), {}});
+    } else if (kind == "warning") {
+        real.show_box(parent,
+                      {BoxIcon::warning, text, QStringLiteral("Plug it in again."), QStringLiteral("why")});
+    } else {
+        real.ask_ok_cancel(parent, text, QStringLiteral("Torvale"));
+    }
+    return shown;
+}
+
+}  // namespace
+
+void DialogsTest::boxes_carry_their_icon_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("default_button");
+    // The window's own short texts stay text only. Return closes a box with
+    // OK (not with "Show Details…"), and answers a question with Cancel.
+    QTest::newRow("message") << "message" << int(QMessageBox::NoIcon) << int(QMessageBox::NoButton);
+    QTest::newRow("information") << "information" << int(QMessageBox::Information) << int(QMessageBox::Ok);
+    QTest::newRow("warning with details") << "warning" << int(QMessageBox::Warning) << int(QMessageBox::Ok);
+    QTest::newRow("question") << "question" << int(QMessageBox::Question) << int(QMessageBox::Cancel);
+}
+
+void DialogsTest::boxes_carry_their_icon() {
+    QFETCH(QString, kind);
+    QFETCH(int, icon);
+    QFETCH(int, default_button);
+    const ShownBox shown = show_real_box(window.get(), kind);
+    QCOMPARE(int(shown.icon), icon);
+    if (default_button != QMessageBox::NoButton) QCOMPARE(int(shown.default_button), default_button);
+}
+
+void DialogsTest::boxes_are_centred_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("window_shown");
+    for (const char* kind : {"message", "warning", "question"}) {
+        QTest::addRow("%s, window shown", kind) << QString::fromLatin1(kind) << true;
+        // At start-up the window is built but not shown, and has no place yet.
+        QTest::addRow("%s, window not shown yet", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+// On the window's centre while it is shown, on the screen's before; never
+// hanging off the screen.
+void DialogsTest::boxes_are_centred() {
+    QFETCH(QString, kind);
+    QFETCH(bool, window_shown);
+    const QRect screen = window->screen()->availableGeometry();
+    // A window that was built and never shown, as when no mouse is found.
+    QWidget never_shown;
+    never_shown.resize(window->size());
+    QWidget* parent = &never_shown;
+    if (window_shown) {
+        window->resize(400, 300);
+        window->move(screen.left() + 40, screen.top() + 30);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        parent = window.get();
+    }
+    const ShownBox shown = show_real_box(parent, kind);
+    QVERIFY(shown.geometry.isValid());
+    const QPoint centre = window_shown ? window->frameGeometry().center() : screen.center();
+    QVERIFY2((shown.geometry.center() - centre).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("box centred at %1,%2, not %3,%4")
+                            .arg(shown.geometry.center().x())
+                            .arg(shown.geometry.center().y())
+                            .arg(centre.x())
+                            .arg(centre.y())));
+    QVERIFY(screen.contains(shown.geometry));
+}
+
+void DialogsTest::box_titles_have_room_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("short text") << "message"
+                                << "OK";
+    QTest::newRow("short Chinese text") << "message"
+                                        << "未找到设备！";
+    QTest::newRow("short warning") << "warning"
+                                   << "错误";
+}
+
+// A box narrower than its title bar needs gets its title cut short ("T…"):
+// every box leaves room for the title and the title bar's buttons.
+void DialogsTest::box_titles_have_room() {
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    const ShownBox shown = show_real_box(window.get(), kind, text);
+    const int buttons = 3 * window->style()->pixelMetric(QStyle::PM_TitleBarButtonSize);
+    const int icon = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    QVERIFY2(shown.geometry.width() >= shown.title_advance + buttons + icon,
+             qPrintable(QStringLiteral("%1 wide for a title of %2")
+                            .arg(shown.geometry.width())
+                            .arg(shown.title_advance)));
 }
 
 QTEST_MAIN(DialogsTest)

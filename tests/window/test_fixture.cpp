@@ -33,12 +33,15 @@ void FixtureTest::message_and_question_boxes_follow_the_script() {
     script.answers = {false, true};
     WindowSeams seams = script.seams();
     seams.show_message(nullptr, QStringLiteral("first"));
-    seams.show_message_with_details(nullptr, QStringLiteral("second"), QStringLiteral("why"));
+    seams.show_box(
+        nullptr, {BoxIcon::warning, QStringLiteral("second"), QStringLiteral("why"), QStringLiteral("how")});
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("sure?"), QStringLiteral("caption")), false);
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("again?"), QString()), true);
     QCOMPARE(seams.ask_ok_cancel(nullptr, QStringLiteral("unscripted"), QString()), true);  // OK when empty
     QCOMPARE(script.messages, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
     QCOMPARE(script.details, QStringList{QStringLiteral("why")});
+    QCOMPARE(script.unfolded, QStringList{QStringLiteral("how")});
+    QCOMPARE(script.icons, QList<BoxIcon>{BoxIcon::warning});
     QCOMPARE(script.questions.size(), 3);
     QCOMPARE(script.questions.first(), (QPair<QString, QString>{"sure?", "caption"}));
 }

@@ -12,10 +12,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <map>
@@ -30,6 +32,7 @@
 #include "translations.h"
 #include "window_fixture.h"
 #include "zep_device_lock.h"
+#include "zep_install_names.h"
 #include "zep_terms.h"
 
 namespace {
@@ -223,6 +226,10 @@ private slots:
     void every_function_fits_a_key_button();
     void menu_entries_fit_data();
     void menu_entries_fit();
+    void profile_menu_and_questions_have_mnemonics_data();
+    void profile_menu_and_questions_have_mnemonics();
+    void tooltips_are_translated_data();
+    void tooltips_are_translated();
     void screenshot_data();
     void screenshot();
 
@@ -241,6 +248,9 @@ void LanguagesTest::initTestCase() {
         init();
         open_window(mouse);
         english[QString::fromLatin1(mouse.name)] = shown_texts(*window);
+        for (const QWidget* control : window->findChildren<QWidget*>())
+            english[QStringLiteral("tooltips ") + QString::fromLatin1(mouse.name)][control->objectName()] =
+                control->toolTip();
         cleanup();
     }
 }
@@ -392,9 +402,11 @@ void LanguagesTest::cannot_open_box_speaks_the_language_data() {
                 << QString::fromLatin1(session.locale) << QString::fromLatin1(session.catalogue) << refusal;
 }
 
-// The explanation under "No Device Found!": each sentence as the catalogue
-// has it, filled with the mouse's name, its id, the system's reason and the
-// commands, which stay as they are typed; English is the line torvalectl prints.
+// The box of a mouse that was found but cannot be opened: its first line
+// and its next step as the catalogue has them, filled with the mouse's name,
+// its id, the rule's place and the commands, which stay as they are typed;
+// the system's reason, which no catalogue has, only under Details. English is
+// what torvalectl prints.
 void LanguagesTest::cannot_open_box_speaks_the_language() {
     QFETCH(QString, locale);
     QFETCH(QString, language);
@@ -407,22 +419,25 @@ void LanguagesTest::cannot_open_box_speaks_the_language() {
 
     window = make_window(script);
 
-    QCOMPARE(script.messages, QStringList{in_language(catalogue, QStringLiteral("No Device Found!"))});
     struct_zep_discovery_failure failure{};
     QVERIFY(zep_get_discovery_failure(&failure));
-    QStringList expected;
-    for (const zep_message& message : zep_discovery_failure_message(failure)) {
-        std::vector<std::string> arguments;
-        for (const std::string& argument : message.arguments)
-            arguments.push_back(in_language(catalogue, QString::fromStdString(argument)).toStdString());
-        const QString pattern = in_language(catalogue, QString::fromUtf8(message.pattern.english));
-        QCOMPARE(pattern == QString::fromUtf8(message.pattern.english), language.isEmpty());
-        expected << QString::fromStdString(zep_fill(pattern.toStdString(), arguments));
+    const zep_message headline = zep_discovery_failure_headline(failure);
+    const zep_message remedy = zep_discovery_failure_remedy(failure);
+    QCOMPARE(script.messages, QStringList{in_language(catalogue, std::vector<zep_message>{headline})});
+    QCOMPARE(script.details, QStringList{in_language(catalogue, std::vector<zep_message>{remedy})});
+    QCOMPARE(script.unfolded, QStringList{QString::fromStdString(failure.reason)});
+    QCOMPARE(script.icons, QList<BoxIcon>{BoxIcon::warning});
+    // Translated throughout, but for names, numbers, paths and commands.
+    QCOMPARE(script.messages.front() == QString::fromStdString(zep_english({headline})), language.isEmpty());
+    QCOMPARE(script.details.front() == QString::fromStdString(zep_english({remedy})), language.isEmpty());
+    QVERIFY(script.messages.front().contains(QStringLiteral("ZEP Vanta 4K Wireless")));
+    QVERIFY(!script.messages.front().contains(QString::fromStdString(failure.reason)));
+    if (refusal == "denied") {
+        for (std::string_view command : ZEP_UDEV_RELOAD_COMMANDS)
+            QVERIFY(script.details.front().contains(
+                QStringLiteral("sudo ") + QString::fromUtf8(command.data(), qsizetype(command.size()))));
+        QVERIFY(script.details.front().contains(QStringLiteral("/usr/lib/udev/rules.d/70-torvale.rules")));
     }
-    QCOMPARE(script.details, QStringList{expected.join(QLatin1Char(' '))});
-    if (language.isEmpty())
-        QCOMPARE(script.details.front(), QString::fromStdString(zep_describe_discovery_failure(failure)));
-    QVERIFY(script.details.front().contains(QStringLiteral("ZEP Vanta 4K Wireless")));
 }
 
 void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
@@ -694,6 +709,112 @@ void LanguagesTest::menu_entries_fit() {
     open_window(mice().front());
     const QStringList faults = menu_faults(*window->zep_key_menu) + menu_faults(*window->zep_profile_menu);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::profile_menu_and_questions_have_mnemonics_data() {
+    add_session_rows(drawn_sessions);
+}
+
+// Alt and a letter reach each entry of the Profile menu and each answer of a
+// question, in every language, and no letter stands for two of them.
+void LanguagesTest::profile_menu_and_questions_have_mnemonics() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    open_window(mice().front());
+
+    QStringList entries;
+    for (const QAction* action : window->zep_profile_menu->actions())
+        if (!action->isSeparator()) entries << action->text();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.front(), in_language(catalogue, QStringLiteral("&Save profile…")));
+    QStringList faults = mnemonic_faults(entries);
+
+    QStringList answers;
+    QTimer::singleShot(0, [&answers] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (const QAbstractButton* button : box->buttons()) answers << button->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(
+        !WindowSeams::real().ask_ok_cancel(window.get(), QStringLiteral("Load?"), QStringLiteral("Torvale")));
+    QCOMPARE(answers.size(), 2);
+    QVERIFY(answers.contains(in_language(catalogue, QStringLiteral("&Cancel"))));
+    faults += mnemonic_faults(answers);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void LanguagesTest::tooltips_are_translated_data() {
+    texts_are_the_catalogues_data();
+}
+
+// Each control that does something says what in its tooltip, in the
+// session's language: the swatch names the level whose colour it shows, and
+// a greyed motion sync says why.
+void LanguagesTest::tooltips_are_translated() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QFETCH(int, mouse);
+    const Mouse shown = mice()[static_cast<std::size_t>(mouse)];
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const Catalogue catalogue = read_catalogue(language);
+    open_window(shown);
+    const auto say = [&](const char* text) { return in_language(catalogue, QString::fromUtf8(text)); };
+
+    const QStringList explained{"zep_key_btn_1",
+                                "zep_key_btn_6",
+                                "zep_polling_rate_trackBar",
+                                "zep_debounce_trackBar",
+                                "zep_debounce_label",
+                                "zep_liftoff_low_radioButton",
+                                "zep_liftoff_high_radioButton",
+                                "zep_angle_checkBox",
+                                "zep_motion_checkBox",
+                                "zep_led_state_checkBox",
+                                "zep_led_static_radioButton",
+                                "zep_led_breath_radioButton",
+                                "zep_dpi_color_btn",
+                                "zep_dpi_level_combo",
+                                "zep_dpi_btn_1",
+                                "zep_dpi_btn_7",
+                                "zep_dpi_trackBar",
+                                "profile_btn",
+                                "refresh_btn",
+                                "zep_reset_button"};
+    for (const QString& name : explained) {
+        const QWidget* control = window->findChild<QWidget*>(name);
+        QVERIFY2(control != nullptr, qPrintable(name));
+        const QString tip = control->toolTip();
+        QVERIFY2(!tip.isEmpty(), qPrintable(name));
+        // A sentence, ended as the language ends one.
+        QVERIFY2(tip.endsWith(u'.') || tip.endsWith(QChar(0x3002)), qPrintable(name + ": " + tip));
+    }
+    QCOMPARE(
+        window->zep_debounce_trackBar->toolTip(),
+        say("How long the mouse waits for a button's contact to settle before it counts a click, one of its "
+            "five settings A to E; drag the handle to change it."));
+    QVERIFY(window->zep_debounce_trackBar->toolTip().contains(QStringLiteral("A")));
+    QVERIFY(window->zep_debounce_trackBar->toolTip().contains(QStringLiteral("E")));
+    QCOMPARE(window->profile_btn->toolTip(),
+             say("Opens a menu to save the mouse's settings as a profile or to load one."));
+    QCOMPARE(window->zep_dpi_color_btn->toolTip(),
+             say("The colour of DPI level %1; click to choose another.").arg(int{shown.settings.cur_level}));
+    QCOMPARE(window->zep_dpi_btn_7->toolTip(), say("Makes DPI level %1 the current one.").arg(7));
+    const bool motion_switchable =
+        zep_model(window->mouse_state() == FormZEP::MouseState::present ? ret->model : 0)
+            .motion_sync_adjustable;
+    QCOMPARE(!window->zep_motion_checkBox->isEnabled(), !motion_switchable);
+    QCOMPARE(window->zep_motion_checkBox->toolTip(),
+             motion_switchable ? say("Matches the mouse's reports to the computer's polling, for smoother "
+                                     "movement at a little delay.")
+                               : say("This model always keeps motion sync on; it cannot be switched off."));
+    // Translated where there is a catalogue: no English tooltip is left.
+    const std::map<QString, QString>& english_tips =
+        english.at(QStringLiteral("tooltips ") + QString::fromLatin1(shown.name));
+    for (const QString& name : explained)
+        QCOMPARE(window->findChild<QWidget*>(name)->toolTip() == english_tips.at(name), language.isEmpty());
 }
 
 void LanguagesTest::screenshot_data() {

@@ -74,9 +74,7 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
     ScriptedSeams script;
     WindowSeams seams = script.seams();
     seams.show_message = [&messages](QWidget*, const QString& text) { messages.append(text); };
-    seams.show_message_with_details = [&messages](QWidget*, const QString& text, const QString&) {
-        messages.append(text);
-    };
+    seams.show_box = [&messages](QWidget*, const BoxText& box) { messages.append(box.text); };
     seams.ask_ok_cancel = [](QWidget*, const QString&, const QString&) { return true; };
     // Each step of the reset's wait and search passes at the next turn of the
     // event loop, with the clock moved on by its length, and mice come and go

@@ -253,25 +253,41 @@ void StartupTest::mouse_that_never_answers_is_not_presented() {
 void StartupTest::no_mouse_says_so_and_shows_nothing_data() {
     QTest::addColumn<int>("vendor");  // 0: nothing plugged
     QTest::addColumn<int>("product");
-    QTest::addColumn<QString>("refusal");   // how the mouse refuses to open: "", "fails" or "denied"
-    QTest::addColumn<QStringList>("said");  // what the informative line must say; empty: no such line
+    QTest::addColumn<QString>("refusal");  // how the mouse refuses to open: "", "fails" or "denied"
+    // The box's first line; its next step; what its details hold. Nothing
+    // found: "No Device Found!" alone.
+    QTest::addColumn<QString>("headline");
+    QTest::addColumn<QString>("next_step");
+    QTest::addColumn<QString>("reason");
 
-    QTest::newRow("empty bus") << 0 << 0 << "" << QStringList{};
-    QTest::newRow("another maker's device") << 0x1234 << int{vanta_4k_cable} << "" << QStringList{};
-    QTest::newRow("unknown product id") << int{virtual_mouse::ZEP_VENDOR} << 0x6109 << "" << QStringList{};
+    const QString none = QStringLiteral("No Device Found!");
+    QTest::newRow("empty bus") << 0 << 0 << "" << none << ""
+                               << "";
+    QTest::newRow("another maker's device") << 0x1234 << int{vanta_4k_cable} << "" << none << ""
+                                            << "";
+    QTest::newRow("unknown product id") << int{virtual_mouse::ZEP_VENDOR} << 0x6109 << "" << none << ""
+                                        << "";
     QTest::newRow("mouse that cannot be opened")
         << int{virtual_mouse::ZEP_VENDOR} << int{vanta_4k_cable} << "fails"
-        << QStringList{"ZEP Vanta 4K Wireless on its cable", "Input/output error", "Plug the mouse in again"};
+        << "The ZEP Vanta 4K Wireless was found on its cable (USB 7F3A:" +
+               QString::number(vanta_4k_cable, 16).toUpper().rightJustified(4, u'0') +
+               ") but cannot be opened."
+        << "Plug the mouse in again"
+        << "Input/output error";
     QTest::newRow("mouse the user may not open")
         << int{virtual_mouse::ZEP_VENDOR} << 0x6203 << "denied"
-        << QStringList{"VEL Strata Core through its receiver", "Permission denied", "udev rule"};
+        << "The VEL Strata Core was found through its receiver (USB 7F3A:6203) but cannot be opened."
+        << "installs it as /usr/lib/udev/rules.d/70-torvale.rules"
+        << "Permission denied";
 }
 
 void StartupTest::no_mouse_says_so_and_shows_nothing() {
     QFETCH(int, vendor);
     QFETCH(int, product);
     QFETCH(QString, refusal);
-    QFETCH(QStringList, said);
+    QFETCH(QString, headline);
+    QFETCH(QString, next_step);
+    QFETCH(QString, reason);
     if (vendor != 0) {
         const auto id =
             virtual_mouse::plug(static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product));
@@ -282,15 +298,23 @@ void StartupTest::no_mouse_says_so_and_shows_nothing() {
     ScriptedSeams script;
     auto window = make_window(script);
 
-    QCOMPARE(script.messages, QStringList{"No Device Found!"});
-    if (said.isEmpty()) {
+    QCOMPARE(script.messages, QStringList{headline});
+    if (next_step.isEmpty()) {
+        // The text-only box: no icon, nothing under it.
         QVERIFY(script.details.isEmpty());
+        QVERIFY(script.icons.isEmpty());
     } else {
+        QCOMPARE(script.icons, QList<BoxIcon>{BoxIcon::warning});
         QCOMPARE(script.details.size(), 1);
-        for (const QString& part : said) QVERIFY2(script.details.front().contains(part), qPrintable(part));
+        QVERIFY2(script.details.front().contains(next_step), qPrintable(script.details.front()));
         struct_zep_discovery_failure failure{};
         QVERIFY(zep_get_discovery_failure(&failure));
-        QCOMPARE(script.details.front(), QString::fromStdString(zep_describe_discovery_failure(failure)));
+        QCOMPARE(script.details.front(),
+                 QString::fromStdString(zep_english({zep_discovery_failure_remedy(failure)})));
+        // The system's reason, as it gave it, only under Details.
+        QCOMPARE(script.unfolded, QStringList{QString::fromStdString(failure.reason)});
+        QVERIFY(script.unfolded.front().contains(reason));
+        QVERIFY(!script.details.front().contains(reason));
     }
     QVERIFY(!window->device_found());
     QVERIFY(virtual_mouse::sent().empty());
@@ -353,10 +377,12 @@ void StartupTest::refresh_to_a_refused_mouse_explains_and_waits() {
     virtual_mouse::faults(refusing).open_denied = true;
     QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
 
-    QCOMPARE(script.messages, QStringList{"No Device Found!"});
+    QCOMPARE(script.messages.size(), 1);
+    QVERIFY(script.messages.front().startsWith("The VEL Strata 4K was found on its cable"));
     QCOMPARE(script.details.size(), 1);
-    QVERIFY(script.details.front().contains("VEL Strata 4K on its cable"));
-    QVERIFY(script.details.front().contains("Permission denied"));
+    QVERIFY(script.details.front().contains("sudo udevadm control --reload-rules"));
+    QCOMPARE(script.unfolded.size(), 1);
+    QVERIFY(script.unfolded.front().contains("Permission denied"));
     QVERIFY(window->isVisible());
     QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse disconnected"));
 }

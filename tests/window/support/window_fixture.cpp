@@ -71,9 +71,11 @@ const std::array<MenuLeaf, 26> key_menu_leaves{{
 WindowSeams ScriptedSeams::seams() {
     return {
         [this](QWidget*, const QString& text) { messages.append(text); },
-        [this](QWidget*, const QString& text, const QString& informative) {
-            messages.append(text);
-            details.append(informative);
+        [this](QWidget*, const BoxText& box) {
+            messages.append(box.text);
+            details.append(box.informative);
+            unfolded.append(box.details);
+            icons.append(box.icon);
         },
         [this](QWidget*, const QString& text, const QString& caption) {
             questions.append({text, caption});
@@ -286,4 +288,41 @@ std::optional<QFont> font_with_cell(int width, int height) {
         }
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Each marked character, in order.
+QStringList mnemonics_in(const QString& text) {
+    QStringList marked;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&') continue;
+        if (text[i + 1] != u'&') marked << text.mid(i + 1, text[i + 1].isHighSurrogate() ? 2 : 1).toLower();
+        ++i;  // "&&" is a literal "&"; the character after a mark is not one
+    }
+    return marked;
+}
+
+}  // namespace
+
+std::optional<QString> mnemonic_of(const QString& text) {
+    const QStringList marked = mnemonics_in(text);
+    if (marked.isEmpty()) return std::nullopt;
+    return marked.front();
+}
+
+QStringList mnemonic_faults(const QStringList& texts, const QStringList& without) {
+    QStringList faults;
+    QMap<QString, QString> used;  // letter: the text that took it
+    for (const QString& text : texts) {
+        const QStringList marked = mnemonics_in(text);
+        if (marked.isEmpty() && !without.contains(text)) faults << QStringLiteral("no mnemonic: ") + text;
+        if (marked.size() > 1) faults << QStringLiteral("more than one mnemonic: ") + text;
+        for (const QString& letter : marked) {
+            if (used.contains(letter))
+                faults << QStringLiteral("\"%1\" in both \"%2\" and \"%3\"").arg(letter, used[letter], text);
+            used[letter] = text;
+        }
+    }
+    return faults;
 }

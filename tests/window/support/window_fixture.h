@@ -53,15 +53,17 @@ extern const std::array<MenuLeaf, 26> key_menu_leaves;
 
 // Answers the window's dialogs from queues and records what it showed.
 struct ScriptedSeams {
-    QStringList messages;                      // texts of the message boxes, in order
-    QStringList details;                       // informative lines of the boxes that had one
-    QList<QPair<QString, QString>> questions;  // (text, caption) of the question boxes
-    QList<bool> answers;                       // next answers to questions; OK when empty
-    QList<std::optional<QColor>> colours;      // next colour choices; nullopt cancels; cancel when empty
-    QList<int> waits;                          // milliseconds of every timeout started
-    QList<QColor> chooser_start_colours;       // the chooser's colour each time it opened
-    QStringList files_to_open;                 // next answers of the open dialog; cancel when empty
-    QStringList files_to_save;                 // next answers of the save dialog; cancel when empty
+    QStringList messages;                         // texts of the message boxes, in order
+    QStringList details;                          // informative texts of the boxes this program adds
+    QStringList unfolded;                         // their details, folded away under a button
+    QList<BoxIcon> icons;                         // their icons
+    QList<QPair<QString, QString>> questions;     // (text, caption) of the question boxes
+    QList<bool> answers;                          // next answers to questions; OK when empty
+    QList<std::optional<QColor>> colours;         // next colour choices; nullopt cancels; cancel when empty
+    QList<int> waits;                             // milliseconds of every timeout started
+    QList<QColor> chooser_start_colours;          // the chooser's colour each time it opened
+    QStringList files_to_open;                    // next answers of the open dialog; cancel when empty
+    QStringList files_to_save;                    // next answers of the save dialog; cancel when empty
     QList<QPair<QString, QString>> file_dialogs;  // (caption, start) of every file dialog
     // The screen area the window may take: large enough for every layout
     // the tests build, unless a test sets a smaller one.
@@ -156,6 +158,14 @@ void click_slider(TrackBar* slider);
 // this index, or the one with this text.
 void pick_from_list(QComboBox* combo, int index);
 void pick_from_list(QComboBox* combo, const QString& text);
+
+// The letter a text marks with "&" for Alt, lower case; nothing without one.
+// "&&" is a literal "&".
+std::optional<QString> mnemonic_of(const QString& text);
+// What is wrong with the mnemonics of these texts, as one menu or dialog shows
+// them together: a text without one (those listed in `without` may have
+// none), one with two, a letter used twice.
+QStringList mnemonic_faults(const QStringList& texts, const QStringList& without = {});
 
 // A default font whose average character cell is exactly width x height
 // pixels, found among the installed faces by size and stretch; nothing when
