@@ -173,7 +173,7 @@ void FormZEP::offer_profile(const QString& path) {
         refuse_unless_regular_file(path_of(path));
     } catch (const profile_error& error) {
         const ProfileLoad refused = refused_whole(translated(error.message()));
-        seams.show_message_with_details(this, refused.headline, refused.details);
+        seams.show_box(this, {refused.icon, refused.headline, refused.details, {}});
         return;
     }
     const QString question = tr("Load the profile \"%1\" onto the mouse?")
