@@ -11,13 +11,22 @@
 namespace {
 
 // Readings as "20 15 12c": per cent, "c" while charging. Notices per reading
-// as "- low - critical full".
+// as "- low - critical full". A raw level above 100 comes as more than 100 %
+// (raw 101 as 101 %, raw 255 as 321 %).
 struct WarningCase {
-    const char* name;
+    std::string name;
     BatteryThresholds thresholds;
-    const char* readings;
-    const char* notices;
+    std::string readings;
+    std::string notices;
 };
+
+// The same readings (or notices) one after another, as a minute's readings
+// over an hour give them.
+std::string times(int count, const std::string& text) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += (i == 0 ? "" : " ") + text;
+    return all;
+}
 
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
@@ -87,8 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"fully_charged_again_after_a_discharge", usual, "100c 99 100c", "full - full"},
         WarningCase{"first_reading_full_and_charging", usual, "100c", "full"},
         WarningCase{"full_only_while_charging", usual, "100 99 100", "- - -"},
-        // The device layer can report more than 100 from a raw level above 100.
-        WarningCase{"above_100_counts_as_full", usual, "99c 101c", "- full"},
+        // The device layer reports more than 100 from a raw level above 100:
+        // no charge at all, and no notice from it.
+        WarningCase{"above_100_is_no_reading", usual, "99c 101c 321c", "- - -"},
         WarningCase{"low_off", BatteryThresholds{0, 5}, "14 12 6 4 3", "- - - critical -"},
         WarningCase{"critical_off", BatteryThresholds{15, 0}, "15 4 0", "low - -"},
         WarningCase{"both_off", BatteryThresholds{0, 0}, "15 5 0 100c", "- - - full"},
@@ -98,6 +108,46 @@ INSTANTIATE_TEST_SUITE_P(
         // A critical threshold above the low one: at 12 only critical is due,
         // and the low one still comes at 8.
         WarningCase{"critical_above_low", BatteryThresholds{10, 20}, "25 12 8", "- critical low"}),
+    case_names::ByName{});
+
+// A reading a minute for an hour, wavering the ways mice do: at most one
+// notice of each kind per charge cycle.
+INSTANTIATE_TEST_SUITE_P(
+    Storms, Warnings,
+    ::testing::Values(WarningCase{"full_once_while_99_and_100_alternate_on_the_charger", usual,
+                                  times(30, "99c 100c"), "- full " + times(29, "- -")},
+                      WarningCase{"full_once_while_raw_255_alternates_with_real_readings_on_the_charger",
+                                  usual, times(15, "97c 321c") + " " + times(15, "100c 321c"),
+                                  times(15, "- -") + " full - " + times(14, "- -")},
+                      WarningCase{"low_once_while_14_and_21_alternate_off_the_charger", usual,
+                                  times(30, "14 21"), "low - " + times(29, "- -")},
+                      WarningCase{"critical_once_while_4_and_11_alternate_off_the_charger", usual,
+                                  times(30, "4 11"), "critical - " + times(29, "- -")},
+                      WarningCase{"out_of_range_alternating_with_low_readings", usual, times(30, "14 321"),
+                                  "low - " + times(29, "- -")},
+                      WarningCase{"charging_flag_wavering_at_full", usual, times(30, "100c 100"),
+                                  "full - " + times(29, "- -")}),
+    case_names::ByName{});
+
+// What arms a notice again, and what does not.
+INSTANTIATE_TEST_SUITE_P(
+    Rearming, Warnings,
+    ::testing::Values(
+        WarningCase{"a_jump_up_without_charging_does_not_rearm_low", usual, "14 60 14", "low - -"},
+        WarningCase{"a_jump_up_without_charging_does_not_rearm_critical", usual, "4 60 4", "critical - -"},
+        WarningCase{"seen_charging_then_above_the_margin_rearms_low", usual, "14 21 14 16c 22 14",
+                    "low - - - - low"},
+        WarningCase{"seen_charging_then_above_the_margin_rearms_critical", usual, "4 5c 11 4",
+                    "critical - - critical"},
+        WarningCase{"an_out_of_range_charging_reading_is_not_seen_charging", usual, "14 321c 101c 22 14",
+                    "low - - - -"},
+        WarningCase{"out_of_range_readings_never_warn", usual, "101 321 101c 321c 150", "- - - - -"},
+        WarningCase{"an_out_of_range_reading_off_the_charger_does_not_rearm_full", usual, "100c 321 101 100c",
+                    "full - - -"},
+        WarningCase{"full_again_after_falling_below_95_on_the_charger", usual, "100c 95c 100c 94c 100c",
+                    "full - - - full"},
+        WarningCase{"full_again_after_use_off_the_charger", usual, "100c 100 100c 99 100c",
+                    "full - - - full"}),
     case_names::ByName{});
 
 TEST(BatteryThresholdChange, AppliesFromTheNextReadingAndKeepsWhatWasSaid) {
