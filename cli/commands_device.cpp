@@ -78,7 +78,7 @@ void command_battery(cli_io& io, bool as_json) {
     const mouse_session mouse(io.device);
     const struct_zep_battery battery = read_battery(mouse);
     const bool charging = battery.charging != 0;
-    const bool in_range = battery.level <= ZEP_BATTERY_FULL;
+    const bool in_range = zep_battery_level_known(battery.level);
     if (as_json) {
         const std::int32_t raw = zep_battery_raw_above_full(battery.level).value_or(battery.level);
         io.out << "{\"percent\": " << (in_range ? std::to_string(battery.level) : "null")

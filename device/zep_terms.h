@@ -182,7 +182,15 @@ constexpr std::optional<std::int32_t> zep_battery_raw_above_full(std::int32_t le
     return std::nullopt;
 }
 
+// Whether a level tells the charge: a raw level above full gives more than
+// 100 per cent, which the window and the tray show as unknown.
+constexpr bool zep_battery_level_known(std::int32_t level) {
+    return level >= 0 && level <= ZEP_BATTERY_FULL;
+}
+
 static_assert(zep_battery_percent(65) == 50 && zep_battery_percent(100) == 100);
+static_assert(zep_battery_level_known(zep_battery_percent(100)) &&
+              !zep_battery_level_known(zep_battery_percent(101)));
 static_assert(zep_battery_percent(200) == 242 && zep_battery_raw_above_full(242) == 200);
 static_assert(zep_battery_raw_above_full(zep_battery_percent(255)) == 255);
 

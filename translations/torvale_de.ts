@@ -422,6 +422,14 @@
         <source>&amp;Load profile…</source>
         <translation>Profil &amp;laden …</translation>
     </message>
+    <message>
+        <source>Mouse does not answer properly</source>
+        <translation>Maus antwortet nicht richtig</translation>
+    </message>
+    <message>
+        <source>The reset was sent and the mouse accepted it, but it did not come back.</source>
+        <translation>Das Zurücksetzen wurde gesendet und von der Maus angenommen, aber sie hat sich danach nicht wieder gemeldet.</translation>
+    </message>
 </context>
 <context>
     <name>KeyMenu</name>
@@ -822,6 +830,18 @@
     <message>
         <source>Level &amp;%1: %2 DPI</source>
         <translation>Stufe &amp;%1: %2 DPI</translation>
+    </message>
+    <message>
+        <source>%1 does not answer properly</source>
+        <translation>%1 antwortet nicht richtig</translation>
+    </message>
+    <message>
+        <source>%1: battery level unknown, charging</source>
+        <translation>%1: Akkustand unbekannt, lädt</translation>
+    </message>
+    <message>
+        <source>%1: battery level unknown</source>
+        <translation>%1: Akkustand unbekannt</translation>
     </message>
 </context>
 <context>

@@ -422,6 +422,14 @@
         <source>&amp;Load profile…</source>
         <translation>加载配置文件(&amp;L)…</translation>
     </message>
+    <message>
+        <source>Mouse does not answer properly</source>
+        <translation>鼠标应答异常</translation>
+    </message>
+    <message>
+        <source>The reset was sent and the mouse accepted it, but it did not come back.</source>
+        <translation>恢复出厂设置命令已发送并被鼠标接受，但鼠标之后没有重新连接。</translation>
+    </message>
 </context>
 <context>
     <name>KeyMenu</name>
@@ -822,6 +830,18 @@
     <message>
         <source>Level &amp;%1: %2 DPI</source>
         <translation>档位 &amp;%1：%2 DPI</translation>
+    </message>
+    <message>
+        <source>%1 does not answer properly</source>
+        <translation>%1 应答异常</translation>
+    </message>
+    <message>
+        <source>%1: battery level unknown, charging</source>
+        <translation>%1：电量未知，正在充电</translation>
+    </message>
+    <message>
+        <source>%1: battery level unknown</source>
+        <translation>%1：电量未知</translation>
     </message>
 </context>
 <context>

@@ -5,18 +5,22 @@
 // While the receiver's mouse sleeps, the same minute asks whether it woke.
 #include <QLabel>
 #include <QProgressBar>
-#include <algorithm>
 
 #include "form_zep.h"
 #include "snapshot.h"
+#include "zep_terms.h"
 
 void FormZEP::present_battery() {
     const bool charging = g_zep_battery.charging != 0;
     zep_charging_label->setVisible(charging);
-    // The bar holds the level within its range, and says it in words too.
-    zep_battery_progressBar->setValue(std::clamp(g_zep_battery.level, zep_battery_progressBar->minimum(),
-                                                 zep_battery_progressBar->maximum()));
     zep_battery_progressBar->setFormat(charging ? tr("%p% charging") : QStringLiteral("%p%"));
+    if (zep_battery_level_known(g_zep_battery.level)) {
+        // The bar holds the level, and says it in words too.
+        zep_battery_progressBar->setValue(g_zep_battery.level);
+    } else {
+        // A raw level above full charge tells nothing: an empty bar without a percentage.
+        zep_battery_progressBar->reset();
+    }
     emit presented();
 }
 

@@ -35,8 +35,9 @@ bool FormZEP::load_and_present(std::optional<bool> loaded_already) {
         }
         if (mouse_lost()) return false;
     }
-    // There, but not answering: no better than gone.
-    show_state(MouseState::disconnected);
+    // There, but not answering properly: nothing is shown or written from it
+    // until it comes again.
+    show_state(MouseState::not_answering);
     return false;
 }
 
@@ -80,7 +81,9 @@ void FormZEP::device_changed(bool added, const QString& node) {
             if (!added && open_node_removed(node)) show_state(MouseState::disconnected);
             break;
         case MouseState::asleep:
-            // The receiver itself may go; a device that comes may be its mouse.
+        case MouseState::not_answering:
+            // The receiver itself may go; a device that comes may be its
+            // mouse, or the mouse plugged in again and answering.
             if (!added && open_node_removed(node)) {
                 show_state(MouseState::disconnected);
             } else if (added) {

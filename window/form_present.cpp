@@ -88,6 +88,10 @@ QString enabled_text(bool on) {
 
 }  // namespace
 
+bool FormZEP::presenting() {
+    return presentation_depth > 0;
+}
+
 void FormZEP::present_model(std::int32_t model) {
     const zep_model_info& info = zep_model(model);
     const bool six_buttons = info.buttons == 6;

@@ -23,6 +23,8 @@ QString status_text(FormZEP::MouseState state) {
             return FormZEP::tr("Resetting…");
         case FormZEP::MouseState::disconnected:
             return FormZEP::tr("Mouse disconnected");
+        case FormZEP::MouseState::not_answering:
+            return FormZEP::tr("Mouse does not answer properly");
         case FormZEP::MouseState::asleep:
             return FormZEP::tr("Mouse asleep or off");
         case FormZEP::MouseState::busy:

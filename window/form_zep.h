@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@ class QStyle;
 class PictureBox;
 class DeviceWatcher;
 class TrackBar;
+struct record_change;
 
 class FormZEP : public QWidget {
     Q_OBJECT
@@ -66,6 +68,9 @@ public:
 
     // Presenting the snapshot (runs the handlers that its changes set off).
     void update_ui();
+    // Whether a presentation is running: the handlers it sets off write
+    // what was just read.
+    static bool presenting();
 
     // The reset's wait: so many steps of so long, shown by the status strip's
     // progress bar while the window keeps running.
@@ -81,11 +86,12 @@ public:
 
     // What the window knows of the mouse it shows.
     enum class MouseState {
-        present,       // loaded and presented; the controls work
-        resetting,     // waiting for the mouse to come back from a reset
-        disconnected,  // gone, or not answering; waiting for a mouse to appear
-        asleep,        // the receiver is there but its mouse is asleep or off
-        busy,          // another program holds the mouse's lock; tried again shortly
+        present,        // loaded and presented; the controls work
+        resetting,      // waiting for the mouse to come back from a reset
+        disconnected,   // gone; waiting for a mouse to appear
+        not_answering,  // there, but its answers fail (short, refused, lost); waiting as when gone
+        asleep,         // the receiver is there but its mouse is asleep or off
+        busy,           // another program holds the mouse's lock; tried again shortly
     };
     MouseState mouse_state() const { return state; }
 
@@ -104,6 +110,9 @@ public:
     void refresh_btn_Click();
 
     void zep_dpi_btn_Click(QObject* sender);
+    // Makes a level (counted from 1) the current one, as its button does; the
+    // tray's level menu too.
+    void choose_dpi_level(std::int32_t level);
     void zep_dpi_trackBar_ValueChanged();
     void zep_dpi_trackBar_MouseCaptureChanged();
     void zep_dpi_level_combo_SelectionChangeCommitted();
@@ -323,6 +332,12 @@ private:
     // A failed write: told by the status strip when the mouse is lost, by a
     // message box otherwise.
     void report_failed_write(const QString& text);
+    // The DPI and LED records are read before a change is written (see change_record).
+    record_change change_led(const std::function<void(struct_zep_led&)>& change);
+    // After a change that is not presented again: its failure told, or, when
+    // the mouse held more changes than it, what the mouse holds shown.
+    void tell_quiet_change(const record_change& written, const QString& failure);
+    void present_written_record();
     void device_changed(bool added, const QString& node);
     // Whether the device node that went away was the one the mouse is open by.
     bool open_node_removed(const QString& node) const;

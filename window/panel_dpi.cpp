@@ -1,5 +1,7 @@
 // The DPI panel: level buttons, the DPI slider, the level count and the level
-// colour. Every change writes the whole DPI record to the mouse.
+// colour. Every change writes the whole DPI record to the mouse, as the mouse
+// holds it with the one change made: the record is read first, so what other
+// programs changed since it was shown is kept, and then shown.
 #include <QColorDialog>
 #include <QComboBox>
 #include <QPushButton>
@@ -25,11 +27,19 @@ std::optional<qsizetype> current_level_index(const QList<QPushButton*>& buttons)
 }  // namespace
 
 void FormZEP::zep_dpi_btn_Click(QObject* sender) {
-    if (state != MouseState::present) return;
     const qsizetype index = zep_dpi_btns.indexOf(qobject_cast<QPushButton*>(sender));
-    if (index < 0) return;
-    g_zep_dpi_color.cur_level = static_cast<std::int32_t>(index + 1);
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write(tr("DPI btn Error"));
+    if (index >= 0) choose_dpi_level(static_cast<std::int32_t>(index + 1));
+}
+
+void FormZEP::choose_dpi_level(std::int32_t level) {
+    if (state != MouseState::present) return;
+    const record_change written = change_record(mouse_record::dpi, [level](mouse_settings& settings) {
+        // Another program may have taken the level away since it was shown.
+        if (!zep_level_in_use(settings.dpi, level)) return false;
+        settings.dpi.cur_level = level;
+        return true;
+    });
+    if (written.result == record_change::outcome::failed) report_failed_write(tr("DPI btn Error"));
     // Presented either way: the snapshot holds the new level whatever the mouse did.
     update_ui();
 }
@@ -49,9 +59,16 @@ void FormZEP::zep_dpi_trackBar_MouseCaptureChanged() {
     is_dpi_value_changed = false;
     const auto index = current_level_index(zep_dpi_btns);
     if (!index) return;
-    // The button's text is what the user saw last, whichever change put it there.
-    g_zep_dpi_color.dpi[static_cast<std::size_t>(*index)] = zep_dpi_btns[*index]->text().toInt();
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write(tr("DPI Trackbar Error"));
+    // The button's text is what the user saw last, whichever change put it
+    // there, and it belongs to the level the window shows as current.
+    const std::int32_t dpi = zep_dpi_btns[*index]->text().toInt();
+    const auto level = static_cast<std::size_t>(*index);
+    const record_change written = change_record(mouse_record::dpi, [level, dpi](mouse_settings& settings) {
+        settings.dpi.dpi[level] = dpi;
+        return true;
+    });
+    // The button already shows the value; the rest is shown only when another program changed it.
+    tell_quiet_change(written, tr("DPI Trackbar Error"));
 }
 
 void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
@@ -60,8 +77,11 @@ void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
     const std::int32_t count =
         zep_dpi_level_combo->itemText(zep_dpi_level_combo->currentIndex()).toInt(&is_number);
     if (!is_number) return;
-    zep_set_level_count(g_zep_dpi_color, count);
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) {
+    const record_change written = change_record(mouse_record::dpi, [count](mouse_settings& settings) {
+        zep_set_level_count(settings.dpi, count);
+        return true;
+    });
+    if (written.result == record_change::outcome::failed) {
         report_failed_write(tr("DPI Level Error"));
         return;
     }
@@ -77,6 +97,12 @@ void FormZEP::zep_dpi_color_btn_Click() {
     if (!seams.choose_colour(chooser)) return;
     const QColor chosen = chooser.currentColor();
     set_button_colour(zep_dpi_color_btn, chosen);
-    g_zep_dpi_color.color[static_cast<std::size_t>(*index)] = static_cast<std::int32_t>(chosen.rgba());
-    if (!zep_set_get_dpis_colors(false, &g_zep_dpi_color)) report_failed_write(tr("DPI Color Error"));
+    const auto level = static_cast<std::size_t>(*index);
+    const auto colour = static_cast<std::int32_t>(chosen.rgba());
+    // Read after the choice: the chooser may have been open for a while.
+    const record_change written = change_record(mouse_record::dpi, [level, colour](mouse_settings& settings) {
+        settings.dpi.color[level] = colour;
+        return true;
+    });
+    tell_quiet_change(written, tr("DPI Color Error"));
 }

@@ -4,6 +4,7 @@
 // nothing is changed.
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "form_zep.h"
 #include "snapshot.h"
@@ -73,20 +74,52 @@ void FormZEP::zep_motion_checkBox_CheckedChanged() {
     update_ui();
 }
 
-// The whole LED record goes out: the state with the current effect.
+// The whole LED record goes out, as the mouse holds it with the one change.
+// Within a presentation the record was read a moment ago.
+record_change FormZEP::change_led(const std::function<void(struct_zep_led&)>& change) {
+    return change_record(
+        mouse_record::led,
+        [&change](mouse_settings& settings) {
+            change(settings.led);
+            return true;
+        },
+        !presenting());
+}
+
 void FormZEP::zep_led_state_checkBox_CheckedChanged() {
     if (state != MouseState::present) return;
-    g_zep_led.state = zep_led_state_checkBox->isChecked() ? 1 : 0;
-    if (!zep_set_get_led(false, &g_zep_led)) {
+    const std::int32_t on = zep_led_state_checkBox->isChecked() ? 1 : 0;
+    const record_change written = change_led([on](struct_zep_led& led) { led.state = on; });
+    if (written.result == record_change::outcome::failed) {
         report_failed_write(tr("Error"));
         return;
     }
-    update_ui();
+    if (written.changed_behind) {
+        present_written_record();
+    } else {
+        update_ui();
+    }
 }
 
 // Only "Static" is wired; by the time it runs "Breath" already holds the choice.
 void FormZEP::zep_led_static_radioButton_CheckedChanged() {
     if (state != MouseState::present) return;
-    g_zep_led.effect = zep_led_breath_radioButton->isChecked() ? 2 : 1;
-    if (!zep_set_get_led(false, &g_zep_led)) report_failed_write(tr("Error"));
+    const std::int32_t effect = zep_led_breath_radioButton->isChecked() ? 2 : 1;
+    tell_quiet_change(change_led([effect](struct_zep_led& led) { led.effect = effect; }), tr("Error"));
+}
+
+void FormZEP::tell_quiet_change(const record_change& written, const QString& failure) {
+    if (written.result == record_change::outcome::failed) {
+        report_failed_write(failure);
+    } else if (written.changed_behind) {
+        present_written_record();
+    }
+}
+
+// The mouse holds what the snapshot now holds, which another program had
+// changed: the controls follow it without writing the LED again.
+void FormZEP::present_written_record() {
+    const QSignalBlocker quiet_state(zep_led_state_checkBox);
+    const QSignalBlocker quiet_effect(zep_led_static_radioButton);
+    update_ui();
 }

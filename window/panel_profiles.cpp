@@ -112,11 +112,11 @@ void FormZEP::list_saved_profiles() {
         delete action;
     }
     for (const SavedProfileEntry& entry : saved_profile_entries()) {
-        auto* action = new QAction(entry.label, zep_profile_menu);
+        QAction* action = add_saved_profile_action(*zep_profile_menu, entry);
         action->setObjectName(QStringLiteral("saved_profile"));
         action->setData(entry.path);
-        connect(action, &QAction::triggered, this, [this, path = entry.path] { load_profile_and_tell(path); });
-        zep_profile_menu->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, path = entry.path] { load_profile_and_tell(path); });
     }
 }
 

@@ -58,7 +58,9 @@ void FormZEP::finish_reset(std::unique_ptr<struct_zep_init> discovery) {
         reloaded = false;
     }
     if (state == MouseState::resetting) show_state(MouseState::disconnected);
-    // A mouse that did not come back must not be reported as reset; the
+    // The mouse took the reset; what failed is its coming back, and the
     // status strip says what became of it.
-    seams.show_message(this, reloaded ? tr("Reset OK") : tr("Reset Error"));
+    seams.show_message(
+        this, reloaded ? tr("Reset OK")
+                       : tr("The reset was sent and the mouse accepted it, but it did not come back."));
 }

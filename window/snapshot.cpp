@@ -29,6 +29,42 @@ void take_into_snapshot(const mouse_settings& settings) {
     g_zep_keymap = settings.keys;
 }
 
+namespace {
+
+// The snapshot with one record taken from `from`.
+void take_record(mouse_record record, const mouse_settings& from) {
+    mouse_settings settings = snapshot_settings();
+    copy_record(record, from, settings);
+    take_into_snapshot(settings);
+}
+
+}  // namespace
+
+record_change change_record(mouse_record record, const std::function<bool(mouse_settings&)>& change,
+                            bool read_first) {
+    const mouse_settings shown = snapshot_settings();
+    mouse_settings wanted = shown;
+    record_change outcome;
+    if (read_first) {
+        if (!read_record(record, wanted)) {
+            // Nothing is known of the mouse: the window keeps the user's choice.
+            mouse_settings kept = shown;
+            if (change(kept)) take_record(record, kept);
+            return outcome;
+        }
+        outcome.changed_behind = !same_record(record, wanted, shown);
+    }
+    if (!change(wanted)) {
+        take_record(record, wanted);
+        outcome.result = record_change::outcome::no_room;
+        return outcome;
+    }
+    // A failed write keeps the values that were meant to be written.
+    if (write_record(record, wanted)) outcome.result = record_change::outcome::written;
+    take_record(record, wanted);
+    return outcome;
+}
+
 bool zep_init_all_data() {
     // A read that fails keeps the previous value.
     mouse_settings settings = snapshot_settings();

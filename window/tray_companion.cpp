@@ -18,6 +18,7 @@
 #include "snapshot.h"
 #include "translated_text.h"
 #include "zep_models.h"
+#include "zep_terms.h"
 
 namespace {
 
@@ -107,14 +108,16 @@ void TrayCompanion::follow_window() {
     const bool battery = present && has_battery(ret->model);
     const BatteryReading reading{g_zep_battery.level, g_zep_battery.charging != 0};
     if (battery) {
-        // The same reading shown twice says nothing new the second time.
+        // The same reading shown twice says nothing new the second time; one
+        // out of range says nothing at all.
         if (const auto notice = warnings.reading(reading)) warn(*notice, reading.level);
     }
+    level_unknown = battery && !zep_battery_level_known(reading.level);
 
     TrayLook next;
     next.awake = present;
-    next.gauge = battery;
-    if (battery) {
+    next.gauge = battery && !level_unknown;
+    if (next.gauge) {
         next.level = std::clamp(reading.level, 0, 100);
         next.charging = reading.charging;
         const int low = warnings.thresholds().low;
@@ -140,12 +143,19 @@ QString TrayCompanion::state_text() const {
             return tr("No mouse");
         case FormZEP::MouseState::asleep:
             return tr("%1 asleep or off").arg(mouse_name());
+        case FormZEP::MouseState::not_answering:
+            return tr("%1 does not answer properly").arg(mouse_name());
         case FormZEP::MouseState::resetting:
             return tr("%1: resetting").arg(mouse_name());
         case FormZEP::MouseState::busy:
             return translated(mouse_busy_text);
         case FormZEP::MouseState::present:
             break;
+    }
+    if (level_unknown) {
+        const bool charging = g_zep_battery.charging != 0;
+        return charging ? tr("%1: battery level unknown, charging").arg(mouse_name())
+                        : tr("%1: battery level unknown").arg(mouse_name());
     }
     if (!shown_look.gauge) return mouse_name();
     return shown_look.charging ? tr("%1: %2 %, charging").arg(mouse_name()).arg(shown_look.level)
@@ -197,7 +207,7 @@ void TrayCompanion::present_levels() {
 }
 
 void TrayCompanion::choose_level(int index) {
-    if (index < window.zep_dpi_btns.size()) window.zep_dpi_btn_Click(window.zep_dpi_btns[index]);
+    window.choose_dpi_level(index + 1);
     // A write the mouse refused leaves the choice where the mouse is.
     present_levels();
 }
@@ -207,8 +217,10 @@ void TrayCompanion::present_profiles() {
     profiles_menu->clear();
     const QList<SavedProfileEntry> profiles = saved_profile_entries();
     if (profiles.isEmpty()) profiles_menu->addAction(tr("No saved profiles"))->setEnabled(false);
-    for (const SavedProfileEntry& profile : profiles)
-        profiles_menu->addAction(profile.label, this, [this, path = profile.path] { load_profile(path); });
+    for (const SavedProfileEntry& profile : profiles) {
+        connect(add_saved_profile_action(*profiles_menu, profile), &QAction::triggered, this,
+                [this, path = profile.path] { load_profile(path); });
+    }
 }
 
 // As the window's Load, told by a notification: the window may be hidden.

@@ -80,6 +80,7 @@ private:
     QAction* autostart_action = nullptr;
 
     TrayLook shown_look;
+    bool level_unknown = false;  // the battery read a level above full charge
     int drawings = 0;
     bool quitting = false;
 };

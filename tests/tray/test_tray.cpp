@@ -18,6 +18,7 @@
 #include <QPixmapCache>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 #include <algorithm>
 #include <filesystem>
@@ -141,10 +142,12 @@ private slots:
     void tooltip_and_icon_follow_the_battery();
     void icon_drawn_only_when_what_it_shows_changes();
     void warnings_once_per_crossing();
+    void out_of_range_readings_never_warn_or_announce();
     void first_reading_counts_as_a_crossing_data();
     void first_reading_counts_as_a_crossing();
     void thresholds_from_the_preferences();
     void dpi_level_from_the_menu_reaches_the_mouse();
+    void dpi_level_from_the_menu_keeps_what_changed_behind();
     void a_failed_level_write_is_told_as_the_window_tells_it();
     void menu_holds_its_items_in_order();
     void menu_has_mnemonics_in_every_language_data();
@@ -160,6 +163,7 @@ private slots:
     void click_on_the_icon_shows_the_window();
     void a_profile_from_the_menu_is_loaded_and_told_by_a_notification();
     void a_profile_named_in_no_encoding_is_listed_and_loaded();
+    void a_long_profile_name_is_elided_in_the_menu();
     void started_hidden_without_a_mouse_waits_in_the_tray();
     void icon_offered_at_the_sizes_hosts_draw();
     void before_the_host_warns_without_an_icon();
@@ -418,8 +422,15 @@ void TrayTest::tooltip_and_icon_follow_the_battery_data() {
     QTest::newRow("charging") << "62c" << mouse_name + ": 62 %, charging" << true << false << true << false;
     QTest::newRow("low and charging") << "12c" << mouse_name + ": 12 %, charging" << false << true << true
                                       << false;
+    // A raw level above full charge tells nothing: no gauge, no per cent.
+    QTest::newRow("raw level out of range")
+        << "raw 255" << mouse_name + ": battery level unknown" << false << false << false << false;
+    QTest::newRow("raw level just above full, charging")
+        << "raw 101c" << mouse_name + ": battery level unknown, charging" << false << false << false << false;
     QTest::newRow("asleep") << "asleep" << mouse_name + " asleep or off" << false << false << false << true;
     QTest::newRow("unplugged") << "unplugged" << QStringLiteral("No mouse") << false << false << false << true;
+    QTest::newRow("every answer short")
+        << "answers short" << mouse_name + " does not answer properly" << false << false << false << true;
 }
 
 void TrayTest::tooltip_and_icon_follow_the_battery() {
@@ -434,6 +445,16 @@ void TrayTest::tooltip_and_icon_follow_the_battery() {
     } else if (change == QStringLiteral("unplugged")) {
         virtual_mouse::unplug(mouse);
         QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
+    } else if (change == QStringLiteral("answers short")) {
+        virtual_mouse::faults(mouse).short_answers = 1000;
+        window->refresh_btn->click();
+        QCOMPARE(window->mouse_state(), FormZEP::MouseState::not_answering);
+    } else if (change.startsWith(QStringLiteral("raw "))) {
+        const bool charging = change.endsWith('c');
+        virtual_mouse::settings(mouse).battery_raw =
+            static_cast<std::uint8_t>(change.mid(4).chopped(charging ? 1 : 0).toInt());
+        virtual_mouse::settings(mouse).charging = charging ? 1 : 0;
+        script.advance(minute);
     } else {
         set_battery(change.chopped(change.endsWith('c') ? 1 : 0).toInt(), change.endsWith('c'));
         script.advance(minute);
@@ -508,6 +529,43 @@ void TrayTest::warnings_once_per_crossing() {
     }
 }
 
+// Raw levels above full charge, alternating with real readings on the
+// charger and off it, as a mouse that misreads gives them.
+void TrayTest::out_of_range_readings_never_warn_or_announce() {
+    struct Step {
+        int raw;
+        bool charging;
+        QStringList expected;
+    };
+    const QList<Step> steps{
+        {255, true, {}},
+        {raw_of_percent(90), true, {}},
+        {255, true, {}},
+        {raw_of_percent(100), true, {"1 " + mouse_name + " fully charged"}},
+        {255, true, {}},
+        {raw_of_percent(100), true, {}},
+        {101, false, {}},
+        {raw_of_percent(100), true, {}},
+        {raw_of_percent(14), false, {"1 " + mouse_name + " battery low: 14 %"}},
+        {200, true, {}},
+        {raw_of_percent(22), false, {}},
+        {raw_of_percent(14), false, {}},
+    };
+    virtual_mouse::Settings settings = virtual_mouse::factory_settings();
+    settings.battery_raw = 255;
+    open_tray(settings);
+    QCOMPARE(notices(), QStringList());
+    int minute_number = 0;
+    for (const Step& step : steps) {
+        ++minute_number;
+        virtual_mouse::settings(mouse).battery_raw = static_cast<std::uint8_t>(step.raw);
+        virtual_mouse::settings(mouse).charging = step.charging ? 1 : 0;
+        script.advance(minute);
+        QCOMPARE(notices(), step.expected);
+        QVERIFY2(!QTest::currentTestFailed(), qPrintable(QStringLiteral("minute %1").arg(minute_number)));
+    }
+}
+
 void TrayTest::first_reading_counts_as_a_crossing_data() {
     QTest::addColumn<int>("percent");
     QTest::addColumn<bool>("charging");
@@ -563,6 +621,29 @@ void TrayTest::dpi_level_from_the_menu_reaches_the_mouse() {
     QVERIFY(window->zep_dpi_btn_3->isFlat());
     QTRY_COMPARE(menu_item("Level _3: 1600 DPI").toggle_state, 1);
     QCOMPARE(menu_item("Level _2: 800 DPI").toggle_state, 0);
+    QVERIFY(script.messages.isEmpty());
+}
+
+// Another program set level 1 to 3000 DPI and six levels: choosing a level
+// keeps both, and the menu then lists what the mouse holds.
+void TrayTest::dpi_level_from_the_menu_keeps_what_changed_behind() {
+    open_tray();
+    virtual_mouse::settings(mouse).dpi[0] = 3000;
+    virtual_mouse::settings(mouse).level_count = 6;
+    virtual_mouse::clear_log();
+
+    click_menu_item("Level 3: 1600 DPI");
+
+    QTRY_COMPARE(virtual_mouse::settings(mouse).cur_level, std::uint8_t{3});
+    QCOMPARE(codes_of(virtual_mouse::sent()), (QList<int>{0x83, 0x03}));
+    QCOMPARE(virtual_mouse::settings(mouse).dpi[0], std::uint16_t{3000});
+    QCOMPARE(virtual_mouse::settings(mouse).level_count, std::uint8_t{6});
+    QTRY_VERIFY(menu_item("Level 6: 12800 DPI").id != 0);
+    QVERIFY(menu_item("Level 1: 3000 DPI").id != 0);
+    QCOMPARE(menu_item("Level 1: 3000 DPI").toggle_state, 0);
+    QCOMPARE(menu_item("Level 3: 1600 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level 6: 12800 DPI").toggle_state, 0);
+    QVERIFY(window->zep_dpi_btn_6->isEnabled());
     QVERIFY(script.messages.isEmpty());
 }
 
@@ -796,6 +877,43 @@ void TrayTest::click_on_the_icon_shows_the_window() {
     const QDBusMessage reply = ask_item(item_path, item_interface, QStringLiteral("Activate"), {0, 0});
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY(window->isVisible());
+}
+
+// A name as long as a file name may be keeps the Profiles submenu narrower
+// than the screen: both ends shown, the middle elided.
+void TrayTest::a_long_profile_name_is_elided_in_the_menu() {
+    open_tray();
+    QVERIFY(QDir().mkpath(profiles_path()));
+    const QString name = QStringLiteral("start-") + QString(240, u'x') + QStringLiteral("-end");
+    QFile file(profiles_path() + QLatin1Char('/') + name + QStringLiteral(".json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        R"({"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless", "settings": {}})");
+    file.close();
+
+    // The desktop says the menu is about to open: the folder is read again.
+    const QDBusMessage shown =
+        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("Profiles").id});
+    QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
+    QStringList listed;
+    QTRY_VERIFY([&] {
+        listed.clear();
+        for (const MenuItem& item : menu_items())
+            if (item.label.startsWith(QStringLiteral("start-"))) listed << item.label;
+        return listed.size() == 1;
+    }());
+    QVERIFY2(listed.front().endsWith(QStringLiteral("-end")), qPrintable(listed.front()));
+    QVERIFY2(listed.front().contains(QChar(0x2026)), qPrintable(listed.front()));
+    QMenu* profiles = nullptr;
+    for (QAction* action : tray->context_menu().actions())
+        if (action->menu() != nullptr) profiles = action->menu();
+    QVERIFY(profiles != nullptr);
+    QCOMPARE(profiles->actions().constFirst()->toolTip(), name);
+    const int screen_width = profiles->screen()->availableGeometry().width();
+    QVERIFY2(profiles->sizeHint().width() <= screen_width / 2,
+             qPrintable(QStringLiteral("%1 wide on a screen %2 wide")
+                            .arg(profiles->sizeHint().width())
+                            .arg(screen_width)));
 }
 
 // Two profiles, the newer first in the menu once it opens, and a broken one;

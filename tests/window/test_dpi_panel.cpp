@@ -76,6 +76,13 @@ private:
         return settings;
     }
 
+    // The DPI record is read before it is written: either exchange may fail.
+    static void read_or_write_fails() {
+        QTest::addColumn<QList<int>>("attempted");
+        QTest::newRow("the write fails") << QList<int>{0x83, 0x03};
+        QTest::newRow("the read fails") << QList<int>{0x83};
+    }
+
     // Everything but the current level, the count and the one changed level
     // goes back to the mouse as it was read.
     static void verify_levels_kept(const DpiWrite& write, const virtual_mouse::Settings& settings,
@@ -422,18 +429,24 @@ private slots:
         QCOMPARE(button_colour(window->zep_dpi_color_btn), second);
     }
 
-    // Any failed exchange counts as a failed write.
+    // Any failed exchange counts as a failed write: the read before the
+    // write as well as the write.
     void level_button_write_fails_data() {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("send fails") << "send";
-        QTest::newRow("fetch fails") << "fetch";
-        QTest::newRow("mouse refuses") << "status";
+        QTest::addColumn<QList<int>>("attempted");
+        QTest::newRow("send fails") << "send" << QList<int>{0x83, 0x03};
+        QTest::newRow("fetch fails") << "fetch" << QList<int>{0x83, 0x03};
+        QTest::newRow("mouse refuses") << "status" << QList<int>{0x83, 0x03};
+        QTest::newRow("read's send fails") << "send" << QList<int>{0x83};
+        QTest::newRow("read's fetch fails") << "fetch" << QList<int>{0x83};
+        QTest::newRow("mouse refuses the read") << "status" << QList<int>{0x83};
     }
     void level_button_write_fails() {
         QFETCH(QString, fault);
+        QFETCH(QList<int>, attempted);
         const virtual_mouse::Settings settings = levels(5, 1);
         open_window(zep_cable, settings);
-        inject_fault(mouse, fault);
+        inject_fault_after(mouse, fault, static_cast<int>(attempted.size()) - 1);
 
         QTest::mouseClick(level_button(4), Qt::LeftButton);
 
@@ -445,14 +458,17 @@ private slots:
         QVERIFY(!level_button(1)->isFlat());
         QCOMPARE(window->zep_dpi_trackBar->value(), 3200 / 50);
         QCOMPARE(button_colour(window->zep_dpi_color_btn), opaque(0xAABBCC));
-        // Nothing is read back after the failure.
-        QCOMPARE(attempted_requests().size(), std::size_t{1});
-        QCOMPARE(int{attempted_requests()[0][3]}, 0x03);
+        // Nothing is read back after the failure, and a failed read writes nothing.
+        QCOMPARE(codes_of(attempted_requests()), attempted);
+        if (attempted.size() == 1) QCOMPARE(virtual_mouse::settings(mouse).cur_level, std::uint8_t{1});
     }
 
+    // The read before the write fails, or the write itself.
+    void drag_write_fails_data() { read_or_write_fails(); }
     void drag_write_fails() {
+        QFETCH(QList<int>, attempted);
         open_window(zep_cable, levels(4, 2));
-        virtual_mouse::faults(mouse).sends_fail = 1;
+        inject_fault_after(mouse, "send", static_cast<int>(attempted.size()) - 1);
 
         drag_slider(window->zep_dpi_trackBar, {16, 40, 60});
 
@@ -460,23 +476,26 @@ private slots:
         QCOMPARE(g_zep_dpi_color.dpi[1], 3000);
         QCOMPARE(level_button(2)->text(), QStringLiteral("3000"));
         QCOMPARE(virtual_mouse::settings(mouse).dpi[1], 800);
-        QCOMPARE(attempted_requests().size(), std::size_t{1});
+        QCOMPARE(codes_of(attempted_requests()), attempted);
         // The failed write still used up the change: a click writes nothing.
         virtual_mouse::clear_log();
         click_slider(window->zep_dpi_trackBar);
         QVERIFY(attempted_requests().empty());
     }
 
+    void level_count_write_fails_data() { read_or_write_fails(); }
     void level_count_write_fails() {
+        QFETCH(QList<int>, attempted);
         open_window(zep_cable, levels(5, 5));
-        virtual_mouse::faults(mouse).sends_fail = 1;
+        inject_fault_after(mouse, "send", static_cast<int>(attempted.size()) - 1);
 
         pick_from_list(window->zep_dpi_level_combo, "3");
 
         QCOMPARE(script.messages, QStringList{"DPI Level Error"});
         QCOMPARE(g_zep_dpi_color.level_count, 3);
         QCOMPARE(g_zep_dpi_color.cur_level, 3);
-        QCOMPARE(attempted_requests().size(), std::size_t{1});
+        QCOMPARE(virtual_mouse::settings(mouse).level_count, std::uint8_t{5});
+        QCOMPARE(codes_of(attempted_requests()), attempted);
         // Not presented again: the buttons still show five levels, the fifth current.
         for (int level = 1; level <= 7; ++level) {
             QCOMPARE(level_button(level)->isEnabled(), level <= 5);
@@ -484,9 +503,11 @@ private slots:
         }
     }
 
+    void colour_write_fails_data() { read_or_write_fails(); }
     void colour_write_fails() {
+        QFETCH(QList<int>, attempted);
         open_window(zep_cable, levels(4, 1));
-        virtual_mouse::faults(mouse).sends_fail = 1;
+        inject_fault_after(mouse, "send", static_cast<int>(attempted.size()) - 1);
         const QColor chosen(0xFE, 0x01, 0x80);
         script.colours = {chosen};
 
@@ -496,7 +517,7 @@ private slots:
         QCOMPARE(button_colour(window->zep_dpi_color_btn), chosen);
         QCOMPARE(static_cast<std::uint32_t>(g_zep_dpi_color.color[0]), chosen.rgba());
         QCOMPARE(virtual_mouse::settings(mouse).colour[0], 0x112233u);
-        QCOMPARE(attempted_requests().size(), std::size_t{1});
+        QCOMPARE(codes_of(attempted_requests()), attempted);
     }
 
     // A mouse that reports a current level no button stands for: the slider

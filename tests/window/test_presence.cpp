@@ -252,7 +252,7 @@ void PresenceTest::unplugged_during_the_reset() {
         expect_present();
         return;
     }
-    QCOMPARE(script.messages, QStringList{"Reset Error"});
+    QCOMPARE(script.messages, QStringList{reset_without_return});
     script.messages.clear();
     expect_disconnected("gone after the reset");
     virtual_mouse::replug(mouse);

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <array>
@@ -115,6 +116,7 @@ private slots:
     void another_models_profile_is_asked_about_first();
     void a_refusing_mouse_is_told_setting_by_setting();
     void saved_profiles_are_listed_newest_first();
+    void a_long_name_is_elided_in_the_middle();
     void a_handed_file_is_offered_first_data();
     void a_handed_file_is_offered_first();
     void no_profile_without_a_mouse();
@@ -369,6 +371,39 @@ void ProfilesTest::saved_profiles_are_listed_newest_first() {
     virtual_mouse::clear_log();
     for (QAction* action : window->zep_profile_menu->actions())
         if (action->text() == QStringLiteral("work")) action->trigger();
+    QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
+    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+}
+
+// A name as long as a file name may be: the menu stays narrower than the
+// screen, the entry shows both ends, and its tooltip the whole name.
+void ProfilesTest::a_long_name_is_elided_in_the_middle() {
+    open_window(zep_cable);
+    QVERIFY(QDir().mkpath(folder()));
+    const QString name = QStringLiteral("start-") + QString(240, u'x') + QStringLiteral("-end");
+    QCOMPARE(name.size(), 250);
+    write_file(folder() + QLatin1Char('/') + name + QStringLiteral(".json"),
+               document("ZEP", R"({"lift_off": "high"})"));
+
+    const QStringList listed = saved_in_menu();
+    QCOMPARE(listed.size(), 1);
+    QVERIFY2(listed.front().startsWith(QStringLiteral("start-")), qPrintable(listed.front()));
+    QVERIFY2(listed.front().endsWith(QStringLiteral("-end")), qPrintable(listed.front()));
+    QVERIFY2(listed.front().contains(QChar(0x2026)), qPrintable(listed.front()));
+    QVERIFY(listed.front().size() < name.size());
+    QMenu* menu = window->zep_profile_menu;
+    QAction* entry = menu->actions().constLast();
+    QCOMPARE(entry->toolTip(), name);
+    QVERIFY(menu->toolTipsVisible());
+    const QRect screen = menu->screen()->availableGeometry();
+    QVERIFY2(
+        menu->sizeHint().width() <= screen.width() / 2,
+        qPrintable(
+            QStringLiteral("%1 wide on a screen %2 wide").arg(menu->sizeHint().width()).arg(screen.width())));
+
+    // The entry still loads the file of that name.
+    virtual_mouse::clear_log();
+    entry->trigger();
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
     QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
 }

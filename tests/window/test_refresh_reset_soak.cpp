@@ -25,7 +25,7 @@ constexpr std::mt19937::result_type SEED = 0x5EED0011;
 
 void no_pause(int) {}
 
-const QStringList known_messages{"Reset OK", "Reset Error", "Error"};
+const QStringList known_messages{"Reset OK", "Reset Error", reset_without_return, "Error"};
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             }
             QCOMPARE(messages.size(), 1);
-            resets_without_return += messages.front() == "Reset Error" ? 1 : 0;
+            resets_without_return += messages.front() == reset_without_return ? 1 : 0;
         } else {
             const bool any_mouse =
                 std::any_of(mice.begin(), mice.end(), [](auto mouse) { return virtual_mouse::plugged(mouse); });

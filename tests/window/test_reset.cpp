@@ -55,6 +55,8 @@ private slots:
     void mouse_is_looked_for_until_the_deadline_data();
     void mouse_is_looked_for_until_the_deadline();
     void reset_after_which_the_mouse_is_gone();
+    void reset_after_which_the_mouse_answers_badly_data();
+    void reset_after_which_the_mouse_answers_badly();
     void closing_during_the_wait_cancels_it();
 
 private:
@@ -245,7 +247,7 @@ void ResetTest::mouse_is_looked_for_until_the_deadline_data() {
     QTest::addColumn<int>("told_at");
     QTest::newRow("back three seconds into the search") << whole_wait + 2999 << "Reset OK" << whole_wait + 3000;
     QTest::newRow("back for the last look") << deadline - 1 << "Reset OK" << deadline;
-    QTest::newRow("never back") << -1 << "Reset Error" << deadline;
+    QTest::newRow("never back") << -1 << reset_without_return << deadline;
 }
 
 void ResetTest::mouse_is_looked_for_until_the_deadline() {
@@ -284,11 +286,39 @@ void ResetTest::reset_after_which_the_mouse_is_gone() {
 
     QCOMPARE(codes_of(virtual_mouse::sent()), QList<int>{0x09});
     // One message, and the status strip keeps saying what became of the mouse.
-    QCOMPARE(script.messages, QStringList{"Reset Error"});
+    QCOMPARE(script.messages, QStringList{reset_without_return});
     QVERIFY(ret.get() != discovery);
     QCOMPARE(ret->status, -1);
     QCOMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
     QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse disconnected"));
+    QVERIFY(!window->groupBox1->isEnabled());
+    QVERIFY(window->refresh_btn->isEnabled());
+}
+
+// The mouse took the reset and is found again, but its answers fail: the
+// reset is not called an error, and the status strip says why nothing is shown.
+void ResetTest::reset_after_which_the_mouse_answers_badly_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("answers lost") << "fetch";
+    QTest::newRow("answers short") << "short";
+}
+
+void ResetTest::reset_after_which_the_mouse_answers_badly() {
+    QFETCH(QString, fault);
+    open_window(vanta_4k_cable);
+    QTest::mouseClick(window->zep_reset_button, Qt::LeftButton);
+    QCOMPARE(codes_of(virtual_mouse::sent()), QList<int>{0x09});
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::resetting);
+    if (fault == "fetch") virtual_mouse::faults(mouse).fetches_fail = 1000;
+    if (fault == "short") virtual_mouse::faults(mouse).short_answers = 1000;
+
+    script.advance(deadline);
+
+    QCOMPARE(script.messages, QStringList{reset_without_return});
+    QVERIFY(!script.messages.contains(QStringLiteral("Reset Error")));
+    QVERIFY(mouse_found(ret));
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::not_answering);
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse does not answer properly"));
     QVERIFY(!window->groupBox1->isEnabled());
     QVERIFY(window->refresh_btn->isEnabled());
 }

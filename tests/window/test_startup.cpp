@@ -55,6 +55,7 @@ private slots:
     void debounce_is_limited_and_written_back();
 
     void failed_read_loads_again_before_presenting();
+    void mouse_that_never_answers_is_not_presented_data();
     void mouse_that_never_answers_is_not_presented();
 
     void no_mouse_says_so_and_shows_nothing_data();
@@ -232,22 +233,39 @@ void StartupTest::failed_read_loads_again_before_presenting() {
     QCOMPARE(window->mouse_state(), FormZEP::MouseState::present);
 }
 
-// A mouse that answers nothing is not presented: no write goes out from the
-// snapshot of zeros, and the window says it has no mouse to show.
+// A mouse that answers nothing properly is not presented: no write goes out
+// from the snapshot of zeros, and the window says the mouse is there but
+// does not answer properly, not that it is gone.
+void StartupTest::mouse_that_never_answers_is_not_presented_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("every answer refused") << "status";
+    QTest::newRow("every answer short") << "short";
+}
+
 void StartupTest::mouse_that_never_answers_is_not_presented() {
+    QFETCH(QString, fault);
     const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
-    virtual_mouse::faults(id).bad_status = 1000;
+    if (fault == "status") virtual_mouse::faults(id).bad_status = 1000;
+    if (fault == "short") virtual_mouse::faults(id).short_answers = 1000;
 
     ScriptedSeams script;
     const auto window = make_window(script);
 
     QVERIFY(window->device_found());
+    QVERIFY(!virtual_mouse::sent().empty());
     for (const virtual_mouse::Report& request : virtual_mouse::sent())
         QVERIFY2(request[3] >= 0x80, qPrintable(describe(request)));  // reads only
-    QCOMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
-    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse disconnected"));
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::not_answering);
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("Mouse does not answer properly"));
     QVERIFY(!window->groupBox1->isEnabled());
+    QVERIFY(window->refresh_btn->isEnabled());
     QVERIFY(script.messages.isEmpty());
+
+    // Answering again, it is loaded by Refresh.
+    virtual_mouse::faults(id) = virtual_mouse::Faults{};
+    QTest::mouseClick(window->refresh_btn, Qt::LeftButton);
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::present);
+    QCOMPARE(window->zep_status_label_1->text(), QStringLiteral("[   ]"));
 }
 
 void StartupTest::no_mouse_says_so_and_shows_nothing_data() {

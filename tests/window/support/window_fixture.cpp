@@ -194,6 +194,20 @@ void inject_fault(virtual_mouse::DeviceId mouse, const QString& fault) {
         QFAIL(qPrintable("no such fault: " + fault));
 }
 
+void inject_fault_after(virtual_mouse::DeviceId mouse, const QString& fault, int exchanges) {
+    if (exchanges == 0) {
+        inject_fault(mouse, fault);
+        return;
+    }
+    // Called as each exchange's request is taken: a send fault is set before
+    // the next send, the others before this exchange's own fetch.
+    const int armed_at = fault.startsWith(QStringLiteral("send")) ? exchanges : exchanges + 1;
+    virtual_mouse::faults(mouse).tamper = [mouse, fault, armed_at, taken = 0](
+                                              std::uint8_t, virtual_mouse::Report&) mutable {
+        if (++taken == armed_at) inject_fault(mouse, fault);
+    };
+}
+
 virtual_mouse::Settings with_switches(int lift_off, int angle, int motion, int led_state, int led_effect) {
     virtual_mouse::Settings settings = virtual_mouse::factory_settings();
     settings.lift_off = static_cast<std::uint8_t>(lift_off);

@@ -48,6 +48,10 @@ struct MenuLeaf {
     int value;
 };
 
+// What the window says when the mouse took the reset but did not come back.
+inline const QString reset_without_return =
+    QStringLiteral("The reset was sent and the mouse accepted it, but it did not come back.");
+
 // Every leaf, in menu order.
 extern const std::array<MenuLeaf, 26> key_menu_leaves;
 
@@ -129,6 +133,11 @@ struct WindowUnderTest {
 // fails), "fetch" (an answer is lost), "status" (the mouse refuses) or
 // "send twice" (two sends fail).
 void inject_fault(virtual_mouse::DeviceId mouse, const QString& fault);
+
+// The same, on the exchange that follows the next `exchanges` ones: the
+// write after the read that comes before it, say. Each exchange taken by the
+// mouse counts.
+void inject_fault_after(virtual_mouse::DeviceId mouse, const QString& fault, int exchanges);
 
 // The factory settings with these lift-off, angle snap, motion sync and LED
 // values.
