@@ -181,32 +181,28 @@ void ParametersTest::failed_debounce_write_keeps_the_choice() {
     QCOMPARE(described(virtual_mouse::sent()), QStringList{"05 04 19 0A 14"});
 }
 
+// The LED record is read just before it is written (other programs may have
+// changed it); the other settings are written at once.
+const QString led_read = QStringLiteral("88 00 00 00 00 00");
+
 void ParametersTest::each_switch_writes_once_data() {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("entry");
     QTest::addColumn<int>("value");
 
-    QTest::newRow("High") << "zep_liftoff_high_radioButton"
-                          << "06 02"
-                          << "lift_off" << 2;
-    QTest::newRow("Static") << "zep_led_static_radioButton"
-                            << "08 01 01 00 00 00"
+    QTest::newRow("High") << "zep_liftoff_high_radioButton" << QStringList{"06 02"} << "lift_off" << 2;
+    QTest::newRow("Static") << "zep_led_static_radioButton" << QStringList{led_read, "08 01 01 00 00 00"}
                             << "led_effect" << 1;
-    QTest::newRow("angle on") << "zep_angle_checkBox"
-                              << "07 01"
-                              << "angle" << 1;
-    QTest::newRow("motion on") << "zep_motion_checkBox"
-                               << "11 01"
-                               << "motion" << 1;
-    QTest::newRow("LED off") << "zep_led_state_checkBox"
-                             << "08 00 02 00 00 00"
+    QTest::newRow("angle on") << "zep_angle_checkBox" << QStringList{"07 01"} << "angle" << 1;
+    QTest::newRow("motion on") << "zep_motion_checkBox" << QStringList{"11 01"} << "motion" << 1;
+    QTest::newRow("LED off") << "zep_led_state_checkBox" << QStringList{led_read, "08 00 02 00 00 00"}
                              << "led_state" << 0;
 }
 
 void ParametersTest::each_switch_writes_once() {
     QFETCH(QString, control);
-    QFETCH(QString, written);
+    QFETCH(QStringList, sent);
     QFETCH(QString, entry);
     QFETCH(int, value);
     open_window(vanta_4k_cable);
@@ -215,7 +211,7 @@ void ParametersTest::each_switch_writes_once() {
 
     QTest::mouseClick(clicked, Qt::LeftButton);
 
-    QCOMPARE(described(virtual_mouse::sent()), QStringList{written});
+    QCOMPARE(described(virtual_mouse::sent()), sent);
     QCOMPARE(snapshot_entry(entry), value);
     QVERIFY(script.messages.isEmpty());
 }
@@ -245,16 +241,13 @@ void ParametersTest::check_box_texts_follow_a_successful_write() {
     QCOMPARE(window->zep_led_state_checkBox->text(), QStringLiteral("On"));
     QVERIFY(window->zep_led_static_radioButton->isEnabled());
 
-    const QStringList expected{"07 01",
-                               "11 01",
-                               "08 00 02 00 00 00",
-                               "07 00",
-                               "11 00",
-                               "08 01 02 00 00 00",
-                               "06 02",
-                               "06 01",
-                               "08 01 01 00 00 00",
-                               "08 01 02 00 00 00"};
+    const QStringList expected{"07 01",  "11 01",
+                               led_read, "08 00 02 00 00 00",
+                               "07 00",  "11 00",
+                               led_read, "08 01 02 00 00 00",
+                               "06 02",  "06 01",
+                               led_read, "08 01 01 00 00 00",
+                               led_read, "08 01 02 00 00 00"};
     QCOMPARE(described(virtual_mouse::sent()), expected);
     QVERIFY(script.messages.isEmpty());
 }

@@ -460,7 +460,9 @@ void PresentationTest::battery_data() {
     QTest::newRow("half, charging") << 65 << 1 << 50 << "50% charging";
     QTest::newRow("empty") << 0 << 0 << 0 << "0%";
     QTest::newRow("full, charging") << 100 << 1 << 100 << "100% charging";
-    QTest::newRow("above full fills the bar") << 200 << 0 << 100 << "100%";
+    // A raw level above full charge is no level: the bar empty, no percentage.
+    QTest::newRow("above full shows no level") << 200 << 0 << -1 << "";
+    QTest::newRow("just above full, charging, shows no level") << 101 << 1 << -1 << "";
     QTest::newRow("charging flag of 2") << 30 << 2 << 23 << "23% charging";
 }
 

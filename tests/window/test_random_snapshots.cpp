@@ -14,6 +14,7 @@
 
 #include "track_bar.h"
 #include "window_fixture.h"
+#include "zep_terms.h"
 
 namespace {
 
@@ -109,11 +110,17 @@ void RandomSnapshotsTest::check_window(const FormZEP& window, const QString& whe
     // Whatever it holds, a mouse that answers is shown as present.
     QVERIFY2(window.mouse_state() == FormZEP::MouseState::present, at);
     const QProgressBar* battery = window.zep_battery_progressBar;
-    QVERIFY2(battery->value() >= 0 && battery->value() <= 100, at);
-    static const QRegularExpression battery_text(QStringLiteral("^(\\d+)%( charging)?$"));
-    const auto battery_match = battery_text.match(battery->text());
-    QVERIFY2(battery_match.hasMatch() && is_number_within(battery_match.captured(1), 0, 100),
-             qPrintable(where + ": battery shows " + battery->text()));
+    if (zep_battery_level_known(g_zep_battery.level)) {
+        QVERIFY2(battery->value() >= 0 && battery->value() <= 100, at);
+        static const QRegularExpression battery_text(QStringLiteral("^(\\d+)%( charging)?$"));
+        const auto battery_match = battery_text.match(battery->text());
+        QVERIFY2(battery_match.hasMatch() && is_number_within(battery_match.captured(1), 0, 100),
+                 qPrintable(where + ": battery shows " + battery->text()));
+    } else {
+        // A raw level above full charge: the bar empty, no level in words.
+        QVERIFY2(battery->value() < battery->minimum(), at);
+        QVERIFY2(battery->text().isEmpty(), qPrintable(where + ": battery shows " + battery->text()));
+    }
 
     for (const QPushButton* level : window.zep_dpi_btns)
         QVERIFY2(is_number_within(level->text(), 0, 65535),
