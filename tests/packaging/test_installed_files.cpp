@@ -144,7 +144,7 @@ TEST_P(UdevReload, GivesEveryCommandOfTheMessageAsALine) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, UdevReload,
     ::testing::Values(CommandSource{"readme", README_PATH, "    sudo ", "", as_is},
-                      CommandSource{"man_page", PROGRAM_MAN_PAGE_PATH, "", "", from_roff},
+                      CommandSource{"man_page", PROGRAM_MAN_PAGE_PATH, "sudo ", "", from_roff},
                       CommandSource{"postinst", POSTINST_PATH, "    ", " || true", as_is},
                       CommandSource{"postrm", POSTRM_PATH, "    ", " || true", as_is}),
     [](const ::testing::TestParamInfo<CommandSource>& info) { return std::string(info.param.name); });

@@ -632,17 +632,17 @@ void TrayTest::dpi_level_from_the_menu_keeps_what_changed_behind() {
     virtual_mouse::settings(mouse).level_count = 6;
     virtual_mouse::clear_log();
 
-    click_menu_item("Level 3: 1600 DPI");
+    click_menu_item("Level _3: 1600 DPI");
 
     QTRY_COMPARE(virtual_mouse::settings(mouse).cur_level, std::uint8_t{3});
     QCOMPARE(codes_of(virtual_mouse::sent()), (QList<int>{0x83, 0x03}));
     QCOMPARE(virtual_mouse::settings(mouse).dpi[0], std::uint16_t{3000});
     QCOMPARE(virtual_mouse::settings(mouse).level_count, std::uint8_t{6});
-    QTRY_VERIFY(menu_item("Level 6: 12800 DPI").id != 0);
-    QVERIFY(menu_item("Level 1: 3000 DPI").id != 0);
-    QCOMPARE(menu_item("Level 1: 3000 DPI").toggle_state, 0);
-    QCOMPARE(menu_item("Level 3: 1600 DPI").toggle_state, 1);
-    QCOMPARE(menu_item("Level 6: 12800 DPI").toggle_state, 0);
+    QTRY_VERIFY(menu_item("Level _6: 12800 DPI").id != 0);
+    QVERIFY(menu_item("Level _1: 3000 DPI").id != 0);
+    QCOMPARE(menu_item("Level _1: 3000 DPI").toggle_state, 0);
+    QCOMPARE(menu_item("Level _3: 1600 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level _6: 12800 DPI").toggle_state, 0);
     QVERIFY(window->zep_dpi_btn_6->isEnabled());
     QVERIFY(script.messages.isEmpty());
 }
