@@ -1,8 +1,9 @@
 #include "single_instance.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
@@ -65,53 +66,79 @@ std::optional<Request> parse_request(QByteArray line) {
     return request;
 }
 
-void drop(QLocalSocket* caller) {
-    caller->abort();
-    caller->deleteLater();
-}
-
 }  // namespace
+
+// One later start being served: what it sent so far, for a few seconds at most.
+class SingleInstance::Caller : public QObject {
+public:
+    Caller(LocalSocket connected, SingleInstance& instance)
+        : QObject(&instance),
+          socket(std::move(connected)),
+          readable(socket.native(), QSocketNotifier::Read) {}
+
+    LocalSocket socket;
+    QSocketNotifier readable;
+    QTimer deadline;
+    QByteArray received;
+};
 
 SingleInstance::SingleInstance(QString socket_name, QObject* parent)
     : QObject(parent), name(std::move(socket_name)) {
-    server.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* caller = server.nextPendingConnection()) serve(caller);
-    });
+    server_notifier.setEnabled(false);
+    connect(&server_notifier, &QSocketNotifier::activated, this, &SingleInstance::take_callers);
 }
 
-void SingleInstance::serve(QLocalSocket* caller) {
-    if (callers >= CALLERS_AT_ONCE) {
-        drop(caller);
-        return;
-    }
+void SingleInstance::take_callers() {
+    for (LocalSocket caller = server.accept(); caller.is_open(); caller = server.accept())
+        serve(std::move(caller));
+}
+
+void SingleInstance::serve(LocalSocket socket) {
+    // Past the limit: closed as it goes out of scope.
+    if (callers >= CALLERS_AT_ONCE) return;
     ++callers;
-    connect(caller, &QObject::destroyed, this, [this] { --callers; });
-    connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
+    auto* caller = new Caller(std::move(socket), *this);
     // What a caller may hold of this program: a request's worth of memory,
     // for a few seconds.
-    caller->setReadBufferSize(REQUEST_LIMIT);
-    auto* deadline = new QTimer(caller);
-    deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, caller, [caller] { drop(caller); });
-    deadline->start(caller_time);
-    connect(caller, &QLocalSocket::readyRead, this, [this, caller] { read_request(caller); });
+    caller->deadline.setSingleShot(true);
+    connect(&caller->deadline, &QTimer::timeout, this, [this, caller] { hang_up(*caller); });
+    caller->deadline.start(caller_time);
+    connect(&caller->readable, &QSocketNotifier::activated, this, [this, caller] { read_request(*caller); });
 }
 
-void SingleInstance::read_request(QLocalSocket* caller) {
-    if (!caller->canReadLine()) {
-        if (caller->bytesAvailable() >= REQUEST_LIMIT) drop(caller);
+// Closed at once, its place free for the next; the object goes from the event loop.
+void SingleInstance::hang_up(Caller& caller) {
+    if (!caller.socket.is_open()) return;
+    caller.readable.setEnabled(false);
+    caller.deadline.stop();
+    caller.socket.close();
+    --callers;
+    caller.deleteLater();
+}
+
+void SingleInstance::read_request(Caller& caller) {
+    const std::optional<QByteArray> more = caller.socket.receive(REQUEST_LIMIT - caller.received.size());
+    // Gone, or gone quiet before the line was whole.
+    if (!more) {
+        hang_up(caller);
         return;
     }
-    const std::optional<Request> request = parse_request(caller->readLine(REQUEST_LIMIT + 1));
+    caller.received += *more;
+    const qsizetype line_end = caller.received.indexOf('\n');
+    if (line_end < 0) {
+        if (caller.received.size() >= REQUEST_LIMIT) hang_up(caller);
+        return;
+    }
+    const std::optional<Request> request = parse_request(caller.received.left(line_end + 1));
     if (!request) {
-        drop(caller);
+        hang_up(caller);
         return;
     }
     // Answered from the event loop: a later start that hears nothing knows
-    // this program is stuck.
-    caller->write(taken_answer);
-    caller->disconnectFromServer();
+    // this program is stuck. The answer is a few bytes on a fresh socket:
+    // the system takes them whole.
+    caller.socket.send(taken_answer);
+    hang_up(caller);
     // Told from the event loop: what it sets off may wait for a person.
     QMetaObject::invokeMethod(
         this,
@@ -126,7 +153,8 @@ void SingleInstance::read_request(QLocalSocket* caller) {
 
 QString SingleInstance::default_name() {
 #ifdef Q_OS_WIN
-    return QStringLiteral("torvale-") + qEnvironmentVariable("USERNAME");
+    // The user's own temporary folder.
+    return QDir::toNativeSeparators(QDir::tempPath() + QStringLiteral("/torvale.instance"));
 #else
     const zep_private_folder folder = zep_open_private_folder();
     if (folder.descriptor < 0) return {};
@@ -139,18 +167,23 @@ SingleInstance::HandOver SingleInstance::hand_over(const QString& profile, const
                                                    std::chrono::milliseconds wait) const {
     if (name.isEmpty()) return HandOver::nobody_running;
     const QDeadlineTimer deadline(wait);
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
-        // Still connecting: a program listens, but takes no calls.
-        return socket.state() == QLocalSocket::ConnectingState ? HandOver::unanswered
-                                                               : HandOver::nobody_running;
+    auto [socket, reached] = LocalSocket::connect_to(name, deadline);
+    if (reached == LocalSocket::Reached::nobody) return HandOver::nobody_running;
+    // A program listens, but takes no calls.
+    if (reached == LocalSocket::Reached::no_answer) return HandOver::unanswered;
+    const QByteArray request = request_line(profile, activation_token);
+    for (qsizetype sent = 0; sent < request.size();) {
+        if (!socket.wait_writable(deadline)) return HandOver::unanswered;
+        const std::optional<qsizetype> more = socket.send(QByteArrayView(request).sliced(sent));
+        if (!more) return HandOver::unanswered;
+        sent += *more;
     }
-    socket.write(request_line(profile, activation_token));
     QByteArray answer;
     while (!answer.endsWith('\n') && answer.size() < taken_answer.size()) {
-        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return HandOver::unanswered;
-        answer += socket.readAll();
+        if (!socket.wait_readable(deadline)) return HandOver::unanswered;
+        const std::optional<QByteArray> more = socket.receive(taken_answer.size() - answer.size());
+        if (!more) return HandOver::unanswered;
+        answer += *more;
     }
     return answer == taken_answer ? HandOver::taken : HandOver::unanswered;
 }
@@ -163,20 +196,24 @@ bool SingleInstance::listen() {
 #endif
         return false;
     }
-    // Taken by a program that answers: that one is the instance. (Listening
-    // would not fail: the socket is made aside and moved into place.)
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(static_cast<int>(ANSWER_WAIT.count()))) {
+    // Taken by a program that listens: that one is the instance.
+    const QDeadlineTimer probe_time(ANSWER_WAIT);
+    if (LocalSocket::connect_to(name, probe_time).second != LocalSocket::Reached::nobody) {
         listen_problem = QStringLiteral("%1 is another program's").arg(name);
         return false;
     }
-    if (server.listen(name)) return true;
-    if (server.serverError() == QAbstractSocket::AddressInUseError) {
+    LocalSocket::Listening listening = LocalSocket::listen_at(name);
+    if (listening.address_in_use) {
         // What is left is a dead program's.
-        QLocalServer::removeServer(name);
-        if (server.listen(name)) return true;
+        QFile::remove(name);
+        listening = LocalSocket::listen_at(name);
     }
-    listen_problem = QStringLiteral("%1: %2").arg(name, server.errorString());
-    return false;
+    if (!listening.socket.is_open()) {
+        listen_problem = QStringLiteral("%1: %2").arg(name, listening.problem);
+        return false;
+    }
+    server = std::move(listening.socket);
+    server_notifier.setSocket(server.native());
+    server_notifier.setEnabled(true);
+    return true;
 }

@@ -5,12 +5,12 @@
 // of a few KiB at most, sent within a few seconds, else the call is dropped.
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <chrono>
 
-class QLocalSocket;
+#include "local_socket.h"
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -29,8 +29,8 @@ public:
     explicit SingleInstance(QString name = default_name(), QObject* parent = nullptr);
 
     // The user's socket: in the user's private folder on Linux
-    // (zep_private_folder.h), a pipe named after the user on Windows. Empty
-    // when there is no private folder to put it in.
+    // (zep_private_folder.h), in the user's temporary folder on Windows.
+    // Empty when there is no private folder to put it in.
     static QString default_name();
 
     enum class HandOver {
@@ -59,13 +59,17 @@ signals:
     void open_requested(const QString& profile, const QString& activation_token);
 
 private:
-    void serve(QLocalSocket* caller);
-    void read_request(QLocalSocket* caller);
+    class Caller;
+    void take_callers();
+    void serve(LocalSocket socket);
+    void read_request(Caller& caller);
+    void hang_up(Caller& caller);
 
     QString name;
     QString listen_problem;
     std::chrono::milliseconds caller_time = CALLER_TIME;
     int callers = 0;
-    // Last: its callers go with it, and count themselves out as they go.
-    QLocalServer server;
+    LocalSocket server;
+    // After the socket it watches, so it goes first.
+    QSocketNotifier server_notifier{QSocketNotifier::Read};
 };

@@ -11,28 +11,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <vector>
 
 #include "later_start.h"
+#include "raw_local_socket.h"
 #include "single_instance.h"
 
 using namespace std::chrono_literals;
 using HandOver = SingleInstance::HandOver;
+// A caller that talks to the socket directly, as any program of the user can.
+using raw_local_socket::Caller;
 
 namespace {
-
-// A caller that talks to the socket directly, as any program of the user can.
-std::unique_ptr<QLocalSocket> caller_of(const QString& socket) {
-    auto caller = std::make_unique<QLocalSocket>();
-    caller->connectToServer(socket);
-    if (!caller->waitForConnected(5000)) return nullptr;
-    return caller;
-}
 
 // The environment variable as it was, put back when the test ends.
 class SavedVariable {
@@ -199,8 +192,8 @@ void SingleInstanceTest::a_second_start_hands_over_its_activation_token() {
 // A program stuck on its thread takes the call (the system queues it) but
 // never answers: the later start says so instead of leaving as if heard.
 void SingleInstanceTest::a_program_that_takes_no_calls_is_unanswered() {
-    QLocalServer stuck;
-    QVERIFY(stuck.listen(socket()));
+    const raw_local_socket::StuckListener stuck(socket());
+    QVERIFY(stuck.listening());
     QElapsedTimer waited;
     waited.start();
     QCOMPARE(SingleInstance(socket()).hand_over({}, {}, 300ms), HandOver::unanswered);
@@ -227,11 +220,11 @@ void SingleInstanceTest::what_is_no_request_is_dropped() {
     QSignalSpy raised(&first, &SingleInstance::raise_requested);
     QSignalSpy opened(&first, &SingleInstance::open_requested);
 
-    const std::unique_ptr<QLocalSocket> caller = caller_of(socket());
+    const std::unique_ptr<Caller> caller = Caller::of(socket());
     QVERIFY(caller);
     caller->write(sent);
-    QTRY_COMPARE(caller->state(), QLocalSocket::UnconnectedState);
-    QVERIFY(!caller->readAll().contains("taken"));
+    QTRY_VERIFY(!caller->connected());
+    QVERIFY(!caller->read_all().contains("taken"));
     QCOMPARE(later_start(socket()), HandOver::taken);
     QTRY_COMPARE(raised.count(), 1);
     QCOMPARE(opened.count(), 0);
@@ -256,13 +249,13 @@ void SingleInstanceTest::idle_callers_are_closed() {
     QVERIFY(first.listen());
     QSignalSpy raised(&first, &SingleInstance::raise_requested);
 
-    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    std::vector<std::unique_ptr<Caller>> idle;
     for (int i = 0; i < 10; ++i) {
-        idle.push_back(caller_of(socket()));
+        idle.push_back(Caller::of(socket()));
         QVERIFY(idle.back());
     }
     idle.back()->write("rai");
-    for (const auto& caller : idle) QTRY_COMPARE(caller->state(), QLocalSocket::UnconnectedState);
+    for (const auto& caller : idle) QTRY_VERIFY(!caller->connected());
     QCOMPARE(raised.count(), 0);
     QCOMPARE(later_start(socket()), HandOver::taken);
     QTRY_COMPARE(raised.count(), 1);
@@ -277,23 +270,22 @@ void SingleInstanceTest::callers_past_the_limit_are_turned_away() {
     QSignalSpy raised(&first, &SingleInstance::raise_requested);
 
     constexpr int past = 3;
-    std::vector<std::unique_ptr<QLocalSocket>> callers;
+    std::vector<std::unique_ptr<Caller>> callers;
     for (int i = 0; i < SingleInstance::CALLERS_AT_ONCE + past; ++i) {
-        callers.push_back(caller_of(socket()));
+        callers.push_back(Caller::of(socket()));
         QVERIFY(callers.back());
     }
     const auto closed = [&callers] {
-        return static_cast<int>(std::count_if(callers.begin(), callers.end(), [](const auto& caller) {
-            return caller->state() == QLocalSocket::UnconnectedState;
-        }));
+        return static_cast<int>(std::count_if(callers.begin(), callers.end(),
+                                              [](const auto& caller) { return !caller->connected(); }));
     };
     QTRY_COMPARE(closed(), past);
     for (int i = 0; i < SingleInstance::CALLERS_AT_ONCE; ++i)
-        QCOMPARE(callers[static_cast<std::size_t>(i)]->state(), QLocalSocket::ConnectedState);
+        QVERIFY(callers[static_cast<std::size_t>(i)]->connected());
 
     // Its place is free once the instance has seen it go: until then a
     // start is turned away like the others.
-    callers.front()->disconnectFromServer();
+    callers.front()->close();
     HandOver handed = later_start(socket());
     for (QDeadlineTimer deadline(5s); handed != HandOver::taken && !deadline.hasExpired();
          handed = later_start(socket()))
