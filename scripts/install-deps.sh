@@ -29,6 +29,7 @@ packages=(
     xfce4-panel xfconf  # a real tray host (the panel's status tray) for the tray's end-to-end checks
     dunst               # a real notification server for the same checks
     sway                # the Wayland end-to-end check: a headless compositor
+    libwayland-dev wayland-protocols  # and its launcher, which asks sway for activation tokens
 )
 if [ "${1:-}" = windows ]; then
     # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since

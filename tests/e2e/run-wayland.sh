@@ -2,20 +2,31 @@
 # The real program natively on Wayland, under a headless sway, with the
 # virtual mouse preloaded. Its window maps as an xdg-shell window of its own
 # (not through XWayland), floats at a size that fits the output (the tiling
-# compositor floats a window of fixed size rather than cut it to a tile); a
-# second start hands over to it and ends with status 0. Closed, the program
-# ends with status 0.
+# compositor floats a window of fixed size rather than cut it to a tile).
+# A launcher's window then maps over it and takes the focus. A second start
+# without an activation token hands over to the running program, ends with
+# status 0 and leaves the focus with the launcher; one with a token from the
+# launcher, as a launcher starts a program, brings the window to the front:
+# it has the focus. Closed, the program ends with status 0.
 #
-#   run-wayland.sh PROGRAM VIRTUAL_MOUSE_LIBRARY VERSION
+#   run-wayland.sh PROGRAM VIRTUAL_MOUSE_LIBRARY VERSION LAUNCHER
+# LAUNCHER is the test's launcher (e2e/wayland/launcher.cpp), or
+# "missing:PACKAGES" when it could not be built.
 set -euo pipefail
 
-if [ $# -ne 3 ]; then
-    echo "usage: $0 PROGRAM VIRTUAL_MOUSE_LIBRARY VERSION" >&2
+if [ $# -ne 4 ]; then
+    echo "usage: $0 PROGRAM VIRTUAL_MOUSE_LIBRARY VERSION LAUNCHER" >&2
     exit 2
 fi
 program=$(realpath "$1")
 library=$(realpath "$2")
 version=$3
+if [[ $4 == missing:* ]]; then
+    echo "FAIL: the check's launcher was not built: it needs ${4#missing:}." >&2
+    echo "scripts/install-deps.sh installs them." >&2
+    exit 1
+fi
+launcher=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3
 
@@ -47,7 +58,8 @@ compositor="$work/compositor"
 mkdir -m 700 "$compositor"
 cat >"$compositor/config" <<'EOF'
 output HEADLESS-1 mode --custom 1366x768@60Hz
-# Activation with a valid token gives the window focus, as most desktops do.
+# sway's default only marks a window that asks to be activated urgent; a
+# desktop gives it the focus when its token is valid, and so does this one.
 focus_on_window_activation focus
 xwayland disable
 EOF
@@ -80,8 +92,9 @@ socket_ready() {
 wait_until 20 socket_ready || fail "sway did not start"
 export SWAYSOCK
 
-# What sway shows of the program's window: "shell floating|tiled focused|- x y width height",
-# then the output's "x y width height"; nothing while there is no such window.
+# What sway shows of a client's window titled $1: "shell floating|tiled
+# focused|- urgent|- x y width height", then the output's "x y width height";
+# nothing while there is no such window.
 window_state() {
     swaymsg -t get_tree | "$python" -c '
 import json, sys
@@ -92,13 +105,20 @@ def walk(node, floating, output):
     if node.get("name") == title and node.get("type") in ("con", "floating_con") and node.get("pid"):
         rect = node["rect"]
         print(node.get("shell"), "floating" if floating else "tiled", "focused" if node.get("focused") else "-",
-              rect["x"], rect["y"], rect["width"], rect["height"])
+              "urgent" if node.get("urgent") else "-", rect["x"], rect["y"], rect["width"], rect["height"])
         print(output["x"], output["y"], output["width"], output["height"])
         return True
     return any(walk(child, floating, output) for child in node.get("nodes", [])) or any(
         walk(child, True, output) for child in node.get("floating_nodes", []))
 walk(json.load(sys.stdin), False, None)
-' "$title"
+' "$1"
+}
+shown() { [ -n "$(window_state "$1")" ]; }
+# focused TITLE: the window titled TITLE has the focus.
+focused() {
+    local state shell placement focus
+    state=$(window_state "$1")
+    read -r shell placement focus _ <<<"$state" && [ "$focus" = focused ]
 }
 
 # start_program [VARIABLE=VALUE...]: the program against the virtual mouse, natively on Wayland.
@@ -108,13 +128,15 @@ program_env=(LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6108 VIRTUAL_MOUSE_LOG=
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$display" XDG_RUNTIME_DIR="$runtime"
     DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent)
 
-env "${program_env[@]}" "$program" >"$work/program.log" 2>&1 &
+env -u XDG_ACTIVATION_TOKEN "${program_env[@]}" "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-shown() { [ -n "$(window_state)" ]; }
-wait_until 30 shown || fail "no window titled \"$title\" appeared on the compositor"
-read -r shell placement focus x y width height < <(window_state | head -n 1)
-read -r output_x output_y output_width output_height < <(window_state | tail -n 1)
+wait_until 30 shown "$title" || fail "no window titled \"$title\" appeared on the compositor"
+state=$(window_state "$title")
+{
+    read -r shell placement _ _ x y width height
+    read -r output_x output_y output_width output_height
+} <<<"$state"
 [ "$shell" = xdg_shell ] || fail "the window is a $shell window, not a native Wayland one"
 [ "$placement" = floating ] || fail "the tiling compositor tiled the window instead of floating it"
 [ "$x" -ge "$output_x" ] && [ "$y" -ge "$output_y" ] && [ $((x + width)) -le $((output_x + output_width)) ] &&
@@ -122,12 +144,49 @@ read -r output_x output_y output_width output_height < <(window_state | tail -n 
     fail "the window at $x,$y ${width}x$height does not fit the ${output_width}x$output_height output"
 echo "native on Wayland: an xdg-shell window, floating, ${width}x$height on the ${output_width}x$output_height output"
 
-# Started again, the second process hands over to the running one and ends.
-status=0
-env "${program_env[@]}" timeout 30 "$program" >"$work/second.log" 2>&1 || status=$?
-[ "$status" -eq 0 ] || fail "the second start ended with status $status"
-shown || fail "the window went away"
-echo "a second start handed over to the running program and ended with status 0"
+# The launcher's window maps over the program's and takes the focus; each
+# line written to it asks it for a token, which it writes to $work/tokens.
+launcher_title="Launcher"
+mkfifo "$work/requests"
+env WAYLAND_DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" \
+    "$launcher" "$launcher_title" <"$work/requests" >"$work/tokens" 2>"$work/launcher.log" &
+pids+=($!)
+exec 3>"$work/requests"
+wait_until 10 focused "$launcher_title" || fail "the launcher's window did not take the focus"
+focused "$title" && fail "the program's window kept the focus under the launcher's"
+echo "the launcher's window has the focus, over the program's"
+
+# second_start [VARIABLE=VALUE...]: the program started again; it hands over
+# to the running one and ends with status 0.
+second_start() {
+    local status=0
+    env -u XDG_ACTIVATION_TOKEN "${program_env[@]}" "$@" timeout 30 "$program" >"$work/second.log" 2>&1 ||
+        status=$?
+    [ "$status" -eq 0 ] || fail "the second start ended with status $status"
+    shown "$title" || fail "the window went away"
+}
+
+# Without a token the compositor keeps the focus where it is. The program
+# asks to be activated as it takes the hand-over, and for attention 1.5 s
+# later when it was not: for two seconds the focus must not move. Qt 6.4's
+# request for attention does nothing on Wayland (it sends the compositor
+# nothing), so the window is not marked urgent and that is not checked.
+second_start
+if wait_until 2 focused "$title"; then
+    fail "a second start without a token took the focus from the launcher"
+fi
+focused "$launcher_title" || fail "a second start without a token took the focus from the launcher"
+echo "a second start without a token handed over, ended with status 0 and left the focus with the launcher"
+
+# With the launcher's token, the window comes to the front.
+echo >&3
+has_token() { [ -s "$work/tokens" ]; }
+wait_until 5 has_token || fail "the launcher gave no activation token"
+token=$(head -n 1 "$work/tokens")
+second_start XDG_ACTIVATION_TOKEN="$token"
+wait_until 5 focused "$title" || fail "a second start with an activation token did not bring the window to the front"
+echo "a second start with the launcher's activation token brought the window to the front"
+exec 3>&-
 
 swaymsg "[pid=$program_pid] kill" >/dev/null
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
