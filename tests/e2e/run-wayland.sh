@@ -37,6 +37,7 @@ title="Torvale v$version"
 work=$(mktemp -d)
 pids=()
 cleanup() {
+    exec 3>&- # the launcher's requests
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
@@ -74,13 +75,15 @@ env -u WAYLAND_DISPLAY -u DISPLAY XDG_RUNTIME_DIR="$compositor" HOME="$composito
     "${as_user[@]}" sway -c "$compositor/config" >"$work/sway.log" 2>&1 &
 pids+=($!)
 
-# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds.
+# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until
+# it succeeds; fails when SECONDS have passed (by the clock: a look at the
+# compositor's tree takes a while of its own).
+microseconds() { echo "${EPOCHREALTIME/[.,]/}"; }
 wait_until() {
-    local tenths=$(($1 * 10))
+    local deadline=$(($(microseconds) + $1 * 1000000))
     shift
     until "$@"; do
-        tenths=$((tenths - 1))
-        [ "$tenths" -gt 0 ] || return 1
+        [ "$(microseconds)" -lt "$deadline" ] || return 1
         sleep 0.1
     done
 }
@@ -150,7 +153,8 @@ launcher_title="Launcher"
 mkfifo "$work/requests"
 env WAYLAND_DISPLAY="$display" XDG_RUNTIME_DIR="$runtime" \
     "$launcher" "$launcher_title" <"$work/requests" >"$work/tokens" 2>"$work/launcher.log" &
-pids+=($!)
+launcher_pid=$!
+pids+=("$launcher_pid")
 exec 3>"$work/requests"
 wait_until 10 focused "$launcher_title" || fail "the launcher's window did not take the focus"
 focused "$title" && fail "the program's window kept the focus under the launcher's"
@@ -179,6 +183,7 @@ focused "$launcher_title" || fail "a second start without a token took the focus
 echo "a second start without a token handed over, ended with status 0 and left the focus with the launcher"
 
 # With the launcher's token, the window comes to the front.
+kill -0 "$launcher_pid" 2>/dev/null || fail "the launcher has ended"
 echo >&3
 has_token() { [ -s "$work/tokens" ]; }
 wait_until 5 has_token || fail "the launcher gave no activation token"
@@ -186,11 +191,14 @@ token=$(head -n 1 "$work/tokens")
 second_start XDG_ACTIVATION_TOKEN="$token"
 wait_until 5 focused "$title" || fail "a second start with an activation token did not bring the window to the front"
 echo "a second start with the launcher's activation token brought the window to the front"
-exec 3>&-
 
+# Closed while the launcher stays (the cleanup ends it).
 swaymsg "[pid=$program_pid] kill" >/dev/null
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-wait_until 20 ended || fail "the program did not end when its window was closed"
+if ! wait_until 20 ended; then
+    shown "$title" && fail "the window did not close when the compositor asked it to"
+    fail "the program did not end when its window was closed"
+fi
 status=0
 wait "$program_pid" || status=$?
 [ "$status" -eq 0 ] || fail "closing the window ended the program with status $status"
