@@ -124,7 +124,7 @@ focused() {
     read -r shell placement focus _ <<<"$state" && [ "$focus" = focused ]
 }
 
-# start_program [VARIABLE=VALUE...]: the program against the virtual mouse, natively on Wayland.
+# The program's environment: the virtual mouse, natively on Wayland, no session bus.
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
 program_env=(LD_PRELOAD="$library" VIRTUAL_MOUSE_DEVICES=6108 VIRTUAL_MOUSE_LOG="$work/mouse.log"
