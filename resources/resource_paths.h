@@ -3,11 +3,17 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 inline const QString six_button_mouse_picture = QStringLiteral(":/pictures/six-button-mouse.png");
 inline const QString strata_core_picture = QStringLiteral(":/pictures/strata-core.png");
 inline const QString strata_4k_picture = QStringLiteral(":/pictures/strata-4k.png");
+
+// A reader of one of the embedded pictures, which are all PNG. Told so, the
+// toolkit reads it with its own PNG reader instead of loading every image
+// format plugin on the system to ask each whether it reads the file.
+void read_as_png(QImageReader& reader);
 
 // Every size of the window icon in one icon.
 QIcon window_icon();

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "resource_paths.h"
+
 PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {
     setScaledContents(false);
 }
@@ -19,7 +21,9 @@ QRect PictureBox::fitted(QSize image, QRect box) {
 
 void PictureBox::load(const QString& path) {
     source_path = path;
-    source_size = QImageReader(path).size();
+    QImageReader header(path);
+    read_as_png(header);
+    source_size = header.size();
     setPixmap(QPixmap());
     if (isVisible()) decode();
 }
@@ -31,6 +35,7 @@ void PictureBox::decode() {
     const QSize wanted = !shown.isEmpty() && shown.width() < source_size.width() ? shown : source_size;
     if (pixmap().size() == wanted) return;
     QImageReader reader(source_path);
+    read_as_png(reader);
     reader.setScaledSize(wanted);
     setPixmap(QPixmap::fromImage(reader.read()));
 }

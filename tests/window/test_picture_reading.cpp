@@ -1,0 +1,58 @@
+// The embedded pictures and the window icon are read with the toolkit's own
+// PNG reader: no image format plugin is loaded for them, each of which would
+// stay in the program's memory for the whole run.
+#include <QFile>
+#include <QtTest>
+
+#include "picture_box.h"
+#include "resource_paths.h"
+
+namespace {
+
+// The image format plugins in this process's memory, by file.
+QStringList loaded_image_plugins() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("(cannot read /proc/self/maps)")};
+    QStringList plugins;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (line.contains("/imageformats/"))
+            plugins.append(QString::fromLocal8Bit(line.mid(line.lastIndexOf(' ') + 1)));
+    plugins.removeDuplicates();
+    return plugins;
+}
+
+}  // namespace
+
+class PictureReadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void every_picture_and_icon_is_read_without_a_plugin();
+};
+
+void PictureReadingTest::initTestCase() {
+    // The platform may have loaded none yet: otherwise the test proves nothing.
+    QCOMPARE(loaded_image_plugins(), QStringList());
+}
+
+void PictureReadingTest::every_picture_and_icon_is_read_without_a_plugin() {
+    const QIcon icon = window_icon();
+    QCOMPARE(icon.availableSizes().size(), 8);
+    for (const QSize& size : icon.availableSizes()) QVERIFY(!icon.pixmap(size).isNull());
+    QCOMPARE(window_icon_image(22).size(), QSize(22, 22));
+
+    for (const QString& picture : {six_button_mouse_picture, strata_core_picture, strata_4k_picture}) {
+        PictureBox box;
+        box.resize(300, 200);
+        box.load(picture);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY2(!box.pixmap().isNull(), qPrintable(picture));
+        QVERIFY(box.picture_rect().width() == 300 || box.picture_rect().height() == 200);
+    }
+    QCOMPARE(loaded_image_plugins(), QStringList());
+}
+
+QTEST_MAIN(PictureReadingTest)
+#include "test_picture_reading.moc"
