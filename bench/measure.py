@@ -30,6 +30,10 @@ REFRESH_BUTTON = (850 + 37, 651 + 11)  # the centre of "Refresh" at the design s
 IDLE_SECONDS = 5
 HIDDEN_IDLE_SECONDS = 60
 SETTLE_SECONDS = 1.0
+# The goals: start-up this far above the protocol floor at most, peak memory
+# this far above the bare window's at most (both measured in the same run).
+START_ABOVE_FLOOR_MS = 50
+RSS_ABOVE_BARE_MIB = 5
 TIMEOUT = 60
 
 
@@ -297,16 +301,19 @@ def main():
     start, start_floor = median(program, "start"), median(program, "start floor")
     refresh, refresh_floor = median(program, "refresh"), median(program, "refresh floor")
     rss, wakeups = median(program, "rss"), median(program, "wakeups")
+    bare_rss = median(bare, "rss")
     bare_wakeups = median(bare, "wakeups")
     rows = [
         ("exec to window mapped (ms)", f"{start:.0f}", f"{median(bare, 'start'):.0f}", f"{start_floor:.0f}",
-         f"{start - start_floor:.0f}", "<= 150 above floor", start - start_floor <= 150),
+         f"{start - start_floor:.0f}", f"<= {START_ABOVE_FLOOR_MS} above floor",
+         start - start_floor <= START_ABOVE_FLOOR_MS),
         ("  before the first exchange", f"{median(program, 'before exchanges'):.0f}", "-", "-", "-", "-", None),
         ("  from it to the last answer", f"{median(program, 'exchanges'):.0f}", "-", f"{start_floor:.0f}",
          f"{median(program, 'exchanges') - start_floor:.0f}", "-", None),
         ("  from it to the window mapped", f"{median(program, 'after exchanges'):.0f}", "-", "-", "-", "-", None),
         ("Refresh (ms)", f"{refresh:.0f}", "-", f"{refresh_floor:.0f}", f"{refresh - refresh_floor:.0f}", "-", None),
-        ("peak RSS (MiB)", f"{rss:.1f}", f"{median(bare, 'rss'):.1f}", "-", "-", "<= 36", rss <= 36),
+        ("peak RSS (MiB)", f"{rss:.1f}", f"{bare_rss:.1f}", "-", "-",
+         f"<= bare + {RSS_ABOVE_BARE_MIB} ({bare_rss + RSS_ABOVE_BARE_MIB:.1f})", rss <= bare_rss + RSS_ABOVE_BARE_MIB),
         ("idle wakeups per second", f"{wakeups:.1f}", f"{bare_wakeups:.1f}", "-", "-", "none of its own",
          wakeups <= bare_wakeups + 0.5),
     ]
