@@ -19,7 +19,7 @@ run:
 	@scripts/run.sh --check-display
 	@$(MAKE) --no-print-directory deps
 	cmake --preset dev
-	cmake --build --preset dev -j $(JOBS) --target torvale zep_virtual_mouse
+	cmake --build --preset dev -j $(JOBS) --target torvale zep_virtual_mouse udev_rule
 	@scripts/run.sh build/dev
 
 test: build

@@ -99,8 +99,29 @@ int reported(const cli_error& error, std::ostream& err) {
     return static_cast<int>(error.status());
 }
 
-int run_command(const std::vector<std::string>& args, cli_io& io) {
-    CLI::App app{"Reads and changes the settings of a ZEP or VEL mouse, and backs them up.", "torvalectl"};
+// The commands of the command line, to tell after the parse which one was given.
+struct defined_commands {
+    const CLI::Option* device;
+    const CLI::App* listing;
+    const CLI::App* info;
+    const CLI::App* battery;
+    const CLI::App* get;
+    const CLI::App* set;
+    const CLI::App* reset;
+    const CLI::App* exporting;
+    const CLI::App* importing;
+    const CLI::App* profiles;
+    const CLI::App* space;
+    const CLI::App* list;
+    const CLI::App* create;
+    const CLI::App* remove;
+};
+
+// The whole command line: its commands, their options and help. What the
+// parse finds goes to parsed and device.
+defined_commands define_commands(CLI::App& app, parsed_command& parsed, std::string& device) {
+    app.name("torvalectl");
+    app.description("Reads and changes the settings of a ZEP or VEL mouse, and backs them up.");
     // The same command line everywhere: on Windows CLI11 would otherwise take
     // "/name" as an option, and a profile path starting with "/" with it.
     // Set before the subcommands, which take it over.
@@ -112,59 +133,75 @@ int run_command(const std::vector<std::string>& args, cli_io& io) {
     app.fallthrough();
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("torvalectl ") + TORVALE_VERSION);
-    const CLI::Option* device =
+    defined_commands defined{};
+    defined.device =
         app.add_option(
-               "--device", io.device,
+               "--device", device,
                "The mouse to use, by its path or product id as list shows them; without it the first found")
             ->type_name("PATH|PRODUCT_ID");
     app.footer(
         "Exit status: 0 done, 1 no supported mouse, 2 bad usage or input, or the output could not be\n"
         "written, 3 the mouse refused a write or did not answer, 4 a supported mouse is present but\n"
         "cannot be opened.");
-    parsed_command parsed;
 
-    CLI::App* listing = app.add_subcommand("list", "Every supported mouse attached: model, link, product id, path");
-    CLI::App* info =
+    defined.listing =
+        app.add_subcommand("list", "Every supported mouse attached: model, link, product id, path");
+    defined.info =
         app.add_subcommand("info", "Model, cable or receiver, product id, battery and connection state");
     CLI::App* battery = app.add_subcommand("battery", "The battery's charge, and whether it is charging");
     battery->add_flag("--json", parsed.as_json, "As {\"percent\": 62, \"charging\": true}");
+    defined.battery = battery;
     CLI::App* get = app.add_subcommand("get", "Every setting, or one, as a person reads it");
     get->add_option("setting", parsed.setting, "One setting (as set takes it)");
     get->add_option("button", parsed.values, "For button: the row of the one button to show");
     get->add_flag("--json", parsed.as_json, "Print the profile document instead");
+    defined.get = get;
     CLI::App* set = app.add_subcommand("set", "Changes one setting, in the window's terms");
     set->add_option("setting", parsed.setting, "The setting")->required();
     // Left out, the setting says what it needs.
     set->add_option("values", parsed.values, "Its value, or level and value, or button and function");
     set->footer(set_footer + functions_list() + ".");
+    defined.set = set;
     CLI::App* reset =
         app.add_subcommand("reset", "Resets the mouse to its factory settings and reloads them");
     reset->add_flag("--yes,-y", parsed.yes, "Do not ask first");
-    CLI::App* exporting = app.add_subcommand("export", "Writes the mouse's profile to standard output");
+    defined.reset = reset;
+    defined.exporting = app.add_subcommand("export", "Writes the mouse's profile to standard output");
     CLI::App* importing = app.add_subcommand(
         "import",
         "Checks a whole profile, writes the settings the mouse holds differently and reports each one");
-    importing->add_option("file", parsed.file,
-                          "The profile: a file, the name of a saved profile, or standard input when left out or -");
+    importing->add_option(
+        "file", parsed.file,
+        "The profile: a file, the name of a saved profile, or standard input when left out or -");
     importing->add_flag("--any-model", parsed.any_model, "Take a profile made for another model");
     importing->add_flag("--force", parsed.force, "Write every setting the profile names, held or not");
-    CLI::App* profiles = app.add_subcommand("profiles", "The saved profiles, newest first");
+    defined.importing = importing;
+    defined.profiles = app.add_subcommand("profiles", "The saved profiles, newest first");
     CLI::App* macro = app.add_subcommand("macro", "The mouse's macro memory");
     macro->require_subcommand(1);
-    CLI::App* space = macro->add_subcommand("space", "Free macro memory");
-    CLI::App* list = macro->add_subcommand("list", "The macros stored: id and size");
+    defined.space = macro->add_subcommand("space", "Free macro memory");
+    defined.list = macro->add_subcommand("list", "The macros stored: id and size");
     CLI::App* create = macro->add_subcommand("create", "Reserves a macro of a length");
     create->add_option("id", parsed.macro_id, "0 to 65535")->required();
     create->add_option("length", parsed.macro_length, "0 to 4294967295")->required();
+    defined.create = create;
     CLI::App* remove = macro->add_subcommand("delete", "Deletes a macro");
     remove->add_option("id", parsed.macro_id, "0 to 65535")->required();
+    defined.remove = remove;
+    return defined;
+}
+
+int run_command(const std::vector<std::string>& args, cli_io& io) {
+    CLI::App app;
+    parsed_command parsed;
+    const defined_commands command = define_commands(app, parsed, io.device);
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         check_command_names(app, args);
         app.parse(reversed);
         // One rule for every command, whether it opens a mouse or not.
-        if (device->count() > 0) check_device_choice(io.device);
+        if (command.device->count() > 0) check_device_choice(io.device);
     } catch (const cli_error& error) {
         return reported(error, io.err);
     } catch (const CLI::ParseError& error) {
@@ -174,19 +211,19 @@ int run_command(const std::vector<std::string>& args, cli_io& io) {
     }
 
     try {
-        if (*listing) command_list(io);
-        if (*info) command_info(io);
-        if (*battery) command_battery(io, parsed.as_json);
-        if (*get) command_get(io, parsed.setting, parsed.values, parsed.as_json);
-        if (*set) command_set(io, parsed.setting, parsed.values);
-        if (*reset) command_reset(io, parsed.yes);
-        if (*exporting) command_export(io);
-        if (*importing) command_import(io, parsed.file, parsed.any_model, parsed.force);
-        if (*profiles) command_profiles(io);
-        if (*space) command_macro_space(io);
-        if (*list) command_macro_list(io);
-        if (*create) command_macro_create(io, parsed.macro_id, parsed.macro_length);
-        if (*remove) command_macro_delete(io, parsed.macro_id);
+        if (*command.listing) command_list(io);
+        if (*command.info) command_info(io);
+        if (*command.battery) command_battery(io, parsed.as_json);
+        if (*command.get) command_get(io, parsed.setting, parsed.values, parsed.as_json);
+        if (*command.set) command_set(io, parsed.setting, parsed.values);
+        if (*command.reset) command_reset(io, parsed.yes);
+        if (*command.exporting) command_export(io);
+        if (*command.importing) command_import(io, parsed.file, parsed.any_model, parsed.force);
+        if (*command.profiles) command_profiles(io);
+        if (*command.space) command_macro_space(io);
+        if (*command.list) command_macro_list(io);
+        if (*command.create) command_macro_create(io, parsed.macro_id, parsed.macro_length);
+        if (*command.remove) command_macro_delete(io, parsed.macro_id);
     } catch (const cli_error& error) {
         return reported(error, io.err);
     }
@@ -202,4 +239,16 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
     io.err << "torvalectl: cannot write the output: " << failure << '\n';
     // A command that failed keeps its own status: what it says comes first.
     return status != 0 ? status : static_cast<int>(exit_status::output_lost);
+}
+
+std::vector<std::string> torvalectl_commands(const std::string& command) {
+    CLI::App app;
+    parsed_command parsed;
+    std::string device;
+    define_commands(app, parsed, device);
+    const CLI::App* parent = command.empty() ? &app : app.get_subcommand(command);
+    std::vector<std::string> names;
+    for (const CLI::App* each : parent->get_subcommands([](const CLI::App*) { return true; }))
+        names.push_back(each->get_name());
+    return names;
 }

@@ -9,3 +9,7 @@
 
 // args without the program's name. Returns the exit status.
 int torvalectl_main(const std::vector<std::string>& args, cli_io& io);
+
+// The names of the commands, or of one command's own commands (macro's), in
+// the order the help lists them. The completion offers them.
+std::vector<std::string> torvalectl_commands(const std::string& command = {});

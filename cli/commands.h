@@ -24,6 +24,10 @@ struct cli_io {
 
 // The settings `get` and `set` know, in the order `get` prints them.
 const std::vector<std::string>& setting_names();
+// The words each value of a setting can be, in order (button: its rows, then
+// the functions); an empty list where any number or colour goes. The
+// completion offers them.
+const std::vector<std::vector<std::string>>& setting_value_words(const std::string& setting);
 
 void command_list(cli_io& io);
 void command_info(cli_io& io);

@@ -1,7 +1,9 @@
 // get and set: one setting or all, in the window's terms and by its rules.
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string_view>
 
 #include "commands.h"
@@ -16,6 +18,7 @@
 namespace {
 
 using value_list = std::vector<std::string>;
+using word_lists = std::vector<std::vector<std::string>>;
 
 struct setting_command {
     std::string_view name;
@@ -31,6 +34,9 @@ struct setting_command {
     // What a set without all its values lacks, given how many there are and
     // the model when a mouse is attached: "a value, 50 to 20000".
     std::function<std::string(std::size_t given, std::optional<int> model)> needs;
+    // The words each of its values can be, in order, which the completion
+    // offers; an empty list where any number or colour goes.
+    word_lists words;
 };
 
 [[noreturn]] void refuse(std::string_view setting, const std::string& problem) {
@@ -118,9 +124,9 @@ needs_text a_value(std::string (*of_model)(int model), std::string without_model
 // current level. Only levels up to the count can be chosen, as in the window.
 std::size_t level_of(std::string_view setting, const value_list& values, const struct_zep_dpi_color& dpi) {
     if (values.size() < 2) {
-        if (dpi.cur_level < 1 || dpi.cur_level > static_cast<std::int32_t>(ZEP_DPI_LEVELS))
-            mouse_failed("the mouse reports current level " + std::to_string(dpi.cur_level));
-        return static_cast<std::size_t>(dpi.cur_level - 1);
+        const std::optional<std::size_t> current = zep_current_level_index(dpi);
+        if (!current) mouse_failed("the mouse reports current level " + std::to_string(dpi.cur_level));
+        return *current;
     }
     const std::int32_t level = number_within(setting, values.front(), 1, ZEP_DPI_LEVELS, "level");
     if (!zep_level_in_use(dpi, level))
@@ -144,6 +150,43 @@ std::string rows_of(const mouse_settings& settings, int model) {
     return text;
 }
 
+template <typename Words>
+std::vector<std::string> words_of(const Words& words) {
+    return {std::begin(words), std::end(words)};
+}
+
+std::vector<std::string> numbers_up_to(std::size_t highest) {
+    std::vector<std::string> numbers;
+    for (std::size_t number = 1; number <= highest; ++number) numbers.push_back(std::to_string(number));
+    return numbers;
+}
+
+// Every rate any model offers, slowest first: the completion knows no model.
+std::vector<std::string> every_rate() {
+    std::set<int> rates;
+    for (int model = 0; model < static_cast<int>(ZEP_MODELS.size()); ++model)
+        for (const std::int32_t value : zep_polling_values(model)) rates.insert(zep_polling_hz(value));
+    std::vector<std::string> words;
+    for (const int hz : rates) words.push_back(std::to_string(hz));
+    return words;
+}
+
+std::vector<std::string> letters_of(std::string_view letters) {
+    std::vector<std::string> words;
+    for (const char letter : letters) words.emplace_back(1, letter);
+    return words;
+}
+
+std::vector<std::string> function_texts() {
+    std::vector<std::string> texts;
+    for (const zep_key_function& function : ZEP_KEY_FUNCTIONS) texts.emplace_back(function.text);
+    return texts;
+}
+
+std::vector<std::string> switch_words() {
+    return {std::string(switch_term(true)), std::string(switch_term(false))};
+}
+
 const std::vector<setting_command>& setting_commands() {
     static const std::vector<setting_command> commands{
         {"polling", 1, 1, mouse_record::polling,
@@ -164,24 +207,28 @@ const std::vector<setting_command>& setting_commands() {
              s.polling = *value;
          },
          [](const mouse_settings& s, int model) { return polling_term(s.polling, model); },
-         a_value([](int model) { return offered_rates(model) + " Hz"; }, "a rate in Hz")},
+         a_value([](int model) { return offered_rates(model) + " Hz"; }, "a rate in Hz"),
+         {every_rate()}},
         {"debounce", 1, 1, mouse_record::debounce,
          [](const value_list& v) { debounce_row_of(v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.debounce = debounce_row_of(v[0]); },
          [](const mouse_settings& s, int) { return debounce_term(s.debounce); },
-         a_value("A to E")},
+         a_value("A to E"),
+         {letters_of(ZEP_DEBOUNCE_LETTERS)}},
         {"lift-off", 1, 1, mouse_record::lift_off,
          [](const value_list& v) { word("lift-off", v[0], or_unknown(lift_off_value), "low or high"); },
          [](const value_list& v, int, mouse_settings& s) {
              s.lift_off = word("lift-off", v[0], or_unknown(lift_off_value), "low or high");
          },
          [](const mouse_settings& s, int) { return lift_off_term(s.lift_off); },
-         a_value("low or high")},
+         a_value("low or high"),
+         {words_of(LIFT_OFF_TERMS)}},
         {"angle-snapping", 1, 1, mouse_record::angle,
          [](const value_list& v) { switch_of("angle-snapping", v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.angle = switch_of("angle-snapping", v[0]); },
          [](const mouse_settings& s, int) { return std::string(switch_term(s.angle != 0)); },
-         a_value("on or off")},
+         a_value("on or off"),
+         {switch_words()}},
         {"motion-sync", 1, 1, mouse_record::motion,
          [](const value_list& v) { switch_of("motion-sync", v[0]); },
          [](const value_list& v, int model, mouse_settings& s) {
@@ -191,11 +238,13 @@ const std::vector<setting_command>& setting_commands() {
              s.motion = switch_of("motion-sync", v[0]);
          },
          [](const mouse_settings& s, int) { return std::string(switch_term(s.motion != 0)); },
-         a_value("on or off")},
+         a_value("on or off"),
+         {switch_words()}},
         {"led", 1, 1, mouse_record::led, [](const value_list& v) { switch_of("led", v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.led.state = switch_of("led", v[0]); },
          [](const mouse_settings& s, int) { return std::string(switch_term(s.led.state != 0)); },
-         a_value("on or off")},
+         a_value("on or off"),
+         {switch_words()}},
         {"led-effect", 1, 1, mouse_record::led,
          [](const value_list& v) {
              word("led-effect", v[0], or_unknown(led_effect_value), "static or breath");
@@ -206,14 +255,16 @@ const std::vector<setting_command>& setting_commands() {
              s.led.effect = word("led-effect", v[0], or_unknown(led_effect_value), "static or breath");
          },
          [](const mouse_settings& s, int) { return led_effect_term(s.led.effect); },
-         a_value("static or breath")},
+         a_value("static or breath"),
+         {words_of(LED_EFFECT_TERMS)}},
         {"levels", 1, 1, mouse_record::dpi,
          [](const value_list& v) { number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"); },
          [](const value_list& v, int, mouse_settings& s) {
              zep_set_level_count(s.dpi, number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"));
          },
          [](const mouse_settings& s, int) { return std::to_string(s.dpi.level_count); },
-         a_value("1 to " + std::to_string(ZEP_DPI_LEVELS))},
+         a_value("1 to " + std::to_string(ZEP_DPI_LEVELS)),
+         {numbers_up_to(ZEP_DPI_LEVELS)}},
         {"level", 1, 1, mouse_record::dpi,
          [](const value_list& v) { number_within("level", v[0], 1, ZEP_DPI_LEVELS, "level"); },
          [](const value_list& v, int, mouse_settings& s) {
@@ -224,7 +275,8 @@ const std::vector<setting_command>& setting_commands() {
              s.dpi.cur_level = level;
          },
          [](const mouse_settings& s, int) { return std::to_string(s.dpi.cur_level); },
-         a_value("1 to the number of levels")},
+         a_value("1 to the number of levels"),
+         {numbers_up_to(ZEP_DPI_LEVELS)}},
         {"dpi", 1, 2, mouse_record::dpi,
          [](const value_list& v) {
              if (v.size() == 2) number_within("dpi", v[0], 1, ZEP_DPI_LEVELS, "level");
@@ -241,7 +293,8 @@ const std::vector<setting_command>& setting_commands() {
              return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return std::to_string(s.dpi.dpi[i]); });
          },
          a_value([](int model) { return std::to_string(ZEP_DPI_MIN) + " to " + std::to_string(zep_dpi_max(model)); },
-                 std::to_string(ZEP_DPI_MIN) + " to the model's maximum")},
+                 std::to_string(ZEP_DPI_MIN) + " to the model's maximum"),
+         {}},
         {"color", 1, 2, mouse_record::dpi,
          [](const value_list& v) {
              if (v.size() == 2) number_within("color", v[0], 1, ZEP_DPI_LEVELS, "level");
@@ -254,7 +307,8 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) {
              return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return zep_color_hex(s.dpi.color[i]); });
          },
-         a_value("#RRGGBB")},
+         a_value("#RRGGBB"),
+         {}},
         {"button", 2, 2, mouse_record::keys,
          [](const value_list& v) {
              number_within("button", v[0], 1, ZEP_KEY_SLOTS, "button");
@@ -275,7 +329,8 @@ const std::vector<setting_command>& setting_commands() {
              const std::string rows = model ? std::to_string(zep_model(*model).buttons) : "6";
              if (given == 0) return "a button, 1 to " + rows + ", and a function such as \"Forward\"";
              return std::string("a function such as \"Forward\" (torvalectl set --help lists them)");
-         }},
+         },
+         {numbers_up_to(ZEP_KEY_SLOTS), function_texts()}},
     };
     return commands;
 }
@@ -311,6 +366,10 @@ const std::vector<std::string>& setting_names() {
         return all;
     }();
     return names;
+}
+
+const std::vector<std::vector<std::string>>& setting_value_words(const std::string& setting) {
+    return command_named(setting).words;
 }
 
 void command_get(cli_io& io, const std::string& setting, const std::vector<std::string>& values, bool as_json) {

@@ -16,6 +16,21 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Whether text is the decimal digits of a positive number, as a label shows it.
+constexpr bool reads_as(std::string_view text, std::int32_t number) {
+    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, number /= 10)
+        if (number == 0 || *digit != static_cast<char>('0' + number % 10)) return false;
+    return !text.empty() && number == 0;
+}
+
+static_assert(reads_as("19000", 19000) && !reads_as("1900", 19000) && !reads_as("019000", 19000) &&
+              !reads_as("", 0) && !reads_as("20000", 19000));
+
+// The DPI slider's end label names the DPI its highest position gives, on every model.
+static_assert(std::ranges::all_of(ZEP_MODELS, [](const zep_model_info& model) {
+    return reads_as(model.dpi_max_label, zep_dpi_of_slider_position(model.dpi_slider_max));
+}));
+
 }  // namespace
 
 bool zep_same_word(std::string_view a, std::string_view b) {

@@ -37,6 +37,11 @@ bool zep_level_in_use(const struct_zep_dpi_color& dpi, std::int32_t level) {
     return level >= 1 && level <= dpi.level_count;
 }
 
+std::optional<std::size_t> zep_current_level_index(const struct_zep_dpi_color& dpi) {
+    if (dpi.cur_level < 1 || dpi.cur_level > static_cast<std::int32_t>(ZEP_DPI_LEVELS)) return std::nullopt;
+    return static_cast<std::size_t>(dpi.cur_level - 1);
+}
+
 std::optional<zep_message> zep_dpi_rule_broken(const struct_zep_dpi_color& dpi) {
     if (dpi.cur_level > dpi.level_count)
         return zep_message{LEVEL_ABOVE_COUNT,

@@ -1,6 +1,7 @@
 // What the mouse accepts, as both the window and torvalectl enforce it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ void zep_set_level_count(struct_zep_dpi_color& dpi, std::int32_t count);
 
 // Whether a level (counted from 1) is one of the levels in use.
 bool zep_level_in_use(const struct_zep_dpi_color& dpi, std::int32_t level);
+
+// The current level's index into the record's levels, or nothing for a level
+// outside 1 to ZEP_DPI_LEVELS (0 after a failed read, or any byte a mouse sends).
+std::optional<std::size_t> zep_current_level_index(const struct_zep_dpi_color& dpi);
 
 // ---- Whole records ------------------------------------------------------------
 

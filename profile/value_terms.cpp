@@ -1,6 +1,5 @@
 #include "value_terms.h"
 
-#include <array>
 #include <charconv>
 
 #include "zep_terms.h"
@@ -10,18 +9,13 @@ namespace {
 constexpr std::string_view unknown_prefix = "Unknown (";
 constexpr std::int32_t largest_byte = 255;
 
-// A setting the mouse holds as 1 or 2, by the names of the two.
-using two_names = std::array<std::string_view, 2>;
-constexpr two_names lift_off_names{"low", "high"};
-constexpr two_names led_effect_names{"static", "breath"};
-
-std::optional<std::int32_t> value_named(const two_names& names, std::string_view text) {
+std::optional<std::int32_t> value_named(const two_terms& names, std::string_view text) {
     for (std::size_t at = 0; at < names.size(); ++at)
         if (zep_same_word(text, names[at])) return static_cast<std::int32_t>(at + 1);
     return std::nullopt;
 }
 
-std::string name_of(const two_names& names, std::int32_t value) {
+std::string name_of(const two_terms& names, std::int32_t value) {
     if (value >= 1 && value <= static_cast<std::int32_t>(names.size()))
         return std::string(names[static_cast<std::size_t>(value - 1)]);
     return unknown_term(value);
@@ -62,19 +56,19 @@ std::string_view switch_term(bool on) {
 }
 
 std::optional<std::int32_t> lift_off_value(std::string_view text) {
-    return value_named(lift_off_names, text);
+    return value_named(LIFT_OFF_TERMS, text);
 }
 
 std::string lift_off_term(std::int32_t value) {
-    return name_of(lift_off_names, value);
+    return name_of(LIFT_OFF_TERMS, value);
 }
 
 std::optional<std::int32_t> led_effect_value(std::string_view text) {
-    return value_named(led_effect_names, text);
+    return value_named(LED_EFFECT_TERMS, text);
 }
 
 std::string led_effect_term(std::int32_t value) {
-    return name_of(led_effect_names, value);
+    return name_of(LED_EFFECT_TERMS, value);
 }
 
 std::string offered_rates(int model) {

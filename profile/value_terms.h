@@ -2,6 +2,7 @@
 // no word stands for are shown as "Unknown (N)", which reads back as N.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ std::optional<std::int32_t> named_or_unknown(const Named& named, std::string_vie
 // on and off; true and false are taken too. In any case, as every word below.
 std::optional<bool> switch_value(std::string_view text);
 std::string_view switch_term(bool on);
+
+// A setting the mouse holds as 1 or 2, by the words for the two.
+using two_terms = std::array<std::string_view, 2>;
+inline constexpr two_terms LIFT_OFF_TERMS{"low", "high"};
+inline constexpr two_terms LED_EFFECT_TERMS{"static", "breath"};
 
 // Lift-off distance: 1 low, 2 high.
 std::optional<std::int32_t> lift_off_value(std::string_view text);

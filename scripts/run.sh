@@ -6,15 +6,24 @@
 #   run.sh --check-display    only check that there is a display to show it on
 set -euo pipefail
 
+# Whether a mouse the program supports is attached: one whose vendor and
+# product id the udev rule grants, which the build makes from the model table.
 supported_mouse_attached() {
-    local ids="0022 0024 6108 6104 6204 6208 6107 0021 6103 6203 6207"
-    local device product
+    local rules=("$build"/packaging/*-torvale.rules) ids device id
+    if [ ! -e "${rules[0]}" ]; then
+        echo "The udev rule is not built in $build (cmake --build --preset dev --target udev_rule)." >&2
+        exit 1
+    fi
+    # VENDOR:PRODUCT in upper case, as the HID devices are named.
+    ids=$(sed -n 's/.*idVendor}=="\([0-9a-fA-F]*\)".*idProduct}=="\([0-9a-fA-F]*\)".*/\1:\2/p' "${rules[0]}" |
+        tr 'a-f' 'A-F')
     for device in /sys/bus/hid/devices/*; do
         [ -e "$device" ] || continue
-        case "${device##*/}" in
-            *:7F3A:*) product=${device##*:7F3A:}; product=${product%%.*}
-                      case " $ids " in *" $product "*) return 0 ;; esac ;;
-        esac
+        # BUS:VENDOR:PRODUCT.INSTANCE
+        id=${device##*/}
+        id=${id#*:}
+        id=${id%%.*}
+        grep -qxF "$id" <<<"$ids" && return 0
     done
     return 1
 }

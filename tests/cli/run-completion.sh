@@ -63,10 +63,15 @@ expect_replies '1|2|3|4|5|6|' torvalectl get button ''
 expect_replies '' torvalectl get polling ''
 
 # Every function, completed from its first letters, reaches the command as
-# one word, exactly its menu text.
-functions=("Left Key" "Right Key" "Middle Key" "Backward" "Forward" "Roll Up" "Roll Down" "Disable" "DPI+"
-    "DPI-" "DPI Loop" "Player" "Play/Pause" "Previous Song" "Next Song" "Stop" "Mute" "Volume+" "Volume-"
-    "Mail" "Calculator" "Explorer" "Home Page" "Polling Rate+" "Polling Rate-" "Polling Rate Loop")
+# one word, exactly its menu text. The functions as torvalectl's help lists
+# them: "Functions: Left Key, Right Key, ..., Polling Rate Loop."
+functions=()
+function_list=$(torvalectl set --help | sed -n 's/^Functions: \(.*\)\.$/\1/p')
+IFS=',' read -r -a listed <<<"$function_list"
+for function in "${listed[@]}"; do
+    functions+=("${function# }")
+done
+[ ${#functions[@]} -gt 0 ] || fail "torvalectl set --help lists no functions"
 for function in "${functions[@]}"; do
     complete_words torvalectl set button 4 "$(printf '%q' "$function")"
     if [ ${#COMPREPLY[@]} -ne 1 ]; then

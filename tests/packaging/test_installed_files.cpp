@@ -91,6 +91,20 @@ TEST(Metainfo, NamesEveryModelTheAppIdAndThisRelease) {
     EXPECT_NE(metainfo.find("<screenshot type=\"default\">"), std::string::npos);
 }
 
+// The list of supported mice is the model table's, in its order: no model
+// left out, none that is not in it.
+TEST(Metainfo, ListsExactlyTheModelTablesModels) {
+    const std::regex item(" *<li>(.*)</li>");
+    std::vector<std::string> listed;
+    for (const std::string& line : lines_of(read_file(METAINFO_PATH))) {
+        std::smatch match;
+        if (std::regex_match(line, match, item)) listed.push_back(match[1].str());
+    }
+    std::vector<std::string> models;
+    for (const zep_model_info& model : ZEP_MODELS) models.emplace_back(model.name);
+    EXPECT_EQ(listed, models);
+}
+
 TEST(DesktopEntry, IsNamedByTheAppIdAndStartsTheProgramFromTheSettingsMenu) {
     EXPECT_TRUE(DESKTOP_FILE_PATH.ends_with(std::string(ZEP_APP_ID) + ".desktop"));
     const std::vector<std::string> lines = lines_of(read_file(DESKTOP_FILE_PATH));

@@ -1,4 +1,5 @@
 // What the mouse accepts: the rules the window and torvalectl both keep.
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -115,6 +116,35 @@ INSTANTIATE_TEST_SUITE_P(Core, LevelCount,
                                          level_count_case{"DownToOne", 7, 1, 1},
                                          level_count_case{"UpToSeven", 3, 7, 3}),
                          case_names::ByName{});
+
+// The window marks, moves and colours the current level by this index, and
+// torvalectl changes it: a level no button stands for gives none.
+struct current_level_case {
+    const char* name;
+    std::int32_t current;
+    std::optional<std::size_t> index;
+};
+
+class CurrentLevelIndex : public testing::TestWithParam<current_level_case> {};
+
+TEST_P(CurrentLevelIndex, OnlyForALevelOneToSeven) {
+    struct_zep_dpi_color dpi{};
+    dpi.level_count = 3;
+    dpi.cur_level = GetParam().current;
+    EXPECT_EQ(zep_current_level_index(dpi), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, CurrentLevelIndex,
+    testing::Values(current_level_case{"FirstLevel", 1, 0}, current_level_case{"LastLevel", 7, 6},
+                    // Above the count but one of the seven: the mouse keeps a button for it.
+                    current_level_case{"AboveTheCount", 5, 4},
+                    current_level_case{"ZeroAfterAFailedRead", 0, std::nullopt},
+                    current_level_case{"JustAboveTheLevels", 8, std::nullopt},
+                    current_level_case{"Negative", -1, std::nullopt},
+                    current_level_case{"Lowest", std::numeric_limits<std::int32_t>::min(), std::nullopt},
+                    current_level_case{"Highest", std::numeric_limits<std::int32_t>::max(), std::nullopt}),
+    case_names::ByName{});
 
 TEST(DpiRule, ACurrentLevelAboveTheCountIsRefused) {
     struct_zep_dpi_color dpi{};
