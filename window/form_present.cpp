@@ -20,6 +20,7 @@
 
 #include "button_colour.h"
 #include "form_zep.h"
+#include "mouse_rules.h"
 #include "picture_box.h"
 #include "snapshot.h"
 #include "track_bar.h"
@@ -46,14 +47,6 @@ public:
     presentation_nesting& operator=(const presentation_nesting&) = delete;
     bool too_deep() const { return presentation_depth > deepest_presentation; }
 };
-
-// The current level's index, or nothing for a level no button stands for
-// (0 after a failed read).
-std::optional<std::size_t> current_level_index() {
-    const std::int32_t level = g_zep_dpi_color.cur_level;
-    if (level < 1 || level > static_cast<std::int32_t>(ZEP_DPI_LEVELS)) return std::nullopt;
-    return static_cast<std::size_t>(level - 1);
-}
 
 struct polling_view {
     int position;
@@ -188,12 +181,13 @@ void FormZEP::update_ui() {
         button->setFlat(false);
         button->setEnabled(i < g_zep_dpi_color.level_count);
     }
-    if (const auto level = current_level_index()) zep_dpi_btns[static_cast<qsizetype>(*level)]->setFlat(true);
+    if (const auto level = zep_current_level_index(g_zep_dpi_color))
+        zep_dpi_btns[static_cast<qsizetype>(*level)]->setFlat(true);
 
     // 4. The current level's DPI on the slider. A value beyond the slider's
     // reach puts the thumb at the nearer end, but the button keeps the mouse's
     // own value, and a click on the thumb without a move writes nothing.
-    if (const auto level = current_level_index()) {
+    if (const auto level = zep_current_level_index(g_zep_dpi_color)) {
         const std::int32_t dpi = g_zep_dpi_color.dpi[*level];
         const std::int32_t position = zep_slider_position_of_dpi(dpi);
         const int reachable = std::clamp(position, zep_dpi_trackBar->minimum(), zep_dpi_trackBar->maximum());
@@ -211,11 +205,11 @@ void FormZEP::update_ui() {
     zep_dpi_level_combo->setEditText(level_count);
 
     // 6. The current level's colour.
-    if (const auto level = current_level_index()) {
+    if (const auto level = zep_current_level_index(g_zep_dpi_color)) {
         set_button_colour(zep_dpi_color_btn,
                           QColor::fromRgba(static_cast<QRgb>(g_zep_dpi_color.color[*level])));
     }
-    explain_colour_swatch(current_level_index());
+    explain_colour_swatch(zep_current_level_index(g_zep_dpi_color));
 
     // 7. Each button's function by the menu item that assigns it.
     for (qsizetype slot = 0; slot < zep_key_btns.size(); ++slot) {

@@ -73,8 +73,11 @@ FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, 
     explain_controls();
     attach_handlers();
 
-    zep_dpi_btns = {zep_dpi_btn_1, zep_dpi_btn_2, zep_dpi_btn_3, zep_dpi_btn_4,
-                    zep_dpi_btn_5, zep_dpi_btn_6, zep_dpi_btn_7};
+    // One button per level of the DPI record, so that a level's index is a button's.
+    const auto level_buttons = std::to_array({zep_dpi_btn_1, zep_dpi_btn_2, zep_dpi_btn_3, zep_dpi_btn_4,
+                                              zep_dpi_btn_5, zep_dpi_btn_6, zep_dpi_btn_7});
+    static_assert(std::tuple_size_v<decltype(level_buttons)> == ZEP_DPI_LEVELS);
+    zep_dpi_btns = QList<QPushButton*>(level_buttons.begin(), level_buttons.end());
     // Index i of zep_key_btns is slot i of the button map.
     const std::array<QPushButton*, ZEP_KEY_SLOTS> in_rows{zep_key_btn_1, zep_key_btn_2, zep_key_btn_3,
                                                           zep_key_btn_4, zep_key_btn_5, zep_key_btn_6};

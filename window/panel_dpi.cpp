@@ -14,18 +14,6 @@
 #include "track_bar.h"
 #include "zep_terms.h"
 
-namespace {
-
-// The index in zep_dpi_btns of the current level, or nothing when the mouse
-// reported a level that no button stands for (0 after a failed read).
-std::optional<qsizetype> current_level_index(const QList<QPushButton*>& buttons) {
-    const qsizetype index = g_zep_dpi_color.cur_level - 1;
-    if (index < 0 || index >= buttons.size()) return std::nullopt;
-    return index;
-}
-
-}  // namespace
-
 void FormZEP::zep_dpi_btn_Click(QObject* sender) {
     const qsizetype index = zep_dpi_btns.indexOf(qobject_cast<QPushButton*>(sender));
     if (index >= 0) choose_dpi_level(static_cast<std::int32_t>(index + 1));
@@ -47,9 +35,9 @@ void FormZEP::choose_dpi_level(std::int32_t level) {
 void FormZEP::zep_dpi_trackBar_ValueChanged() {
     is_dpi_value_changed = true;
     // Only the button shows the value; the mouse hears of it when the drag ends.
-    if (const auto index = current_level_index(zep_dpi_btns)) {
+    if (const auto index = zep_current_level_index(g_zep_dpi_color)) {
         const std::int32_t dpi = zep_dpi_of_slider_position(zep_dpi_trackBar->value());
-        zep_dpi_btns[*index]->setText(QString::number(dpi));
+        zep_dpi_btns[static_cast<qsizetype>(*index)]->setText(QString::number(dpi));
     }
 }
 
@@ -57,12 +45,12 @@ void FormZEP::zep_dpi_trackBar_MouseCaptureChanged() {
     if (state != MouseState::present) return;
     if (!is_dpi_value_changed) return;
     is_dpi_value_changed = false;
-    const auto index = current_level_index(zep_dpi_btns);
+    const auto index = zep_current_level_index(g_zep_dpi_color);
     if (!index) return;
     // The button's text is what the user saw last, whichever change put it
     // there, and it belongs to the level the window shows as current.
-    const std::int32_t dpi = zep_dpi_btns[*index]->text().toInt();
-    const auto level = static_cast<std::size_t>(*index);
+    const std::int32_t dpi = zep_dpi_btns[static_cast<qsizetype>(*index)]->text().toInt();
+    const std::size_t level = *index;
     const record_change written = change_record(mouse_record::dpi, [level, dpi](mouse_settings& settings) {
         settings.dpi.dpi[level] = dpi;
         return true;
@@ -90,14 +78,14 @@ void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
 
 void FormZEP::zep_dpi_color_btn_Click() {
     if (state != MouseState::present) return;
-    const auto index = current_level_index(zep_dpi_btns);
+    const auto index = zep_current_level_index(g_zep_dpi_color);
     if (!index) return;
     // The chooser keeps whatever colour it was left on; it is not preset.
     QColorDialog& chooser = colour_chooser();
     if (!seams.choose_colour(chooser)) return;
     const QColor chosen = chooser.currentColor();
     set_button_colour(zep_dpi_color_btn, chosen);
-    const auto level = static_cast<std::size_t>(*index);
+    const std::size_t level = *index;
     const auto colour = static_cast<std::int32_t>(chosen.rgba());
     // Read after the choice: the chooser may have been open for a while.
     const record_change written = change_record(mouse_record::dpi, [level, colour](mouse_settings& settings) {
