@@ -1,10 +1,10 @@
-// Writes the AppStream metainfo from its configured template, with one <li>
-// per model of the model table in place of the line that asks for them. Run
-// at build time, so the list cannot drift from the table.
+// Copies the AppStream metainfo's configured template from standard input to
+// standard output, with one <li> per model of the model table in place of the
+// line that asks for them. Run at build time, so the list cannot drift from
+// the table.
 //
-//   make_metainfo TEMPLATE OUTPUT
-#include <cstdio>
-#include <fstream>
+//   make_metainfo < TEMPLATE > OUTPUT
+#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -31,38 +31,21 @@ std::string xml_text(std::string_view text) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s TEMPLATE OUTPUT\n", argv[0]);
-        return 2;
-    }
-    std::ifstream source(argv[1]);
-    if (!source) {
-        std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[1]);
-        return 1;
-    }
-    std::ofstream metainfo(argv[2]);
+int main() {
     bool listed = false;
-    for (std::string line; std::getline(source, line);) {
+    for (std::string line; std::getline(std::cin, line);) {
         const std::size_t at = line.find(models_line);
         if (at == std::string::npos) {
-            metainfo << line << '\n';
+            std::cout << line << '\n';
             continue;
         }
         // Each item indented as the line was.
-        const std::string indent = line.substr(0, at);
         for (const zep_model_info& model : ZEP_MODELS)
-            metainfo << indent << "<li>" << xml_text(model.name) << "</li>\n";
+            std::cout << line.substr(0, at) << "<li>" << xml_text(model.name) << "</li>\n";
         listed = true;
     }
-    metainfo.close();
-    if (!listed) {
-        std::fprintf(stderr, "%s: %s has no line \"%s\"\n", argv[0], argv[1], models_line.data());
-        return 1;
-    }
-    if (!metainfo) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
-        return 1;
-    }
-    return 0;
+    std::cout.flush();
+    if (!listed) std::cerr << "make_metainfo: the template has no line \"" << models_line << "\"\n";
+    if (!std::cout) std::cerr << "make_metainfo: cannot write the metainfo\n";
+    return listed && std::cout ? 0 : 1;
 }
