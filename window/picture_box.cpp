@@ -21,15 +21,20 @@ QRect PictureBox::fitted(QSize image, QRect box) {
 
 void PictureBox::load(const QString& path) {
     source_path = path;
-    QImageReader header(path);
-    read_as_png(header);
-    source_size = header.size();
+    source_size = QSize();
     setPixmap(QPixmap());
     if (isVisible()) decode();
 }
 
 void PictureBox::decode() {
     if (source_path.isEmpty()) return;
+    // Its size too is read only once the box is seen: a picture never shown
+    // is never touched, and none of its pages is brought into memory.
+    if (!source_size.isValid()) {
+        QImageReader header(source_path);
+        read_as_png(header);
+        source_size = header.size();
+    }
     const QSize shown = fitted(source_size, contentsRect()).size() * devicePixelRatioF();
     // Never enlarged: a box larger than the source draws it scaled up.
     const QSize wanted = !shown.isEmpty() && shown.width() < source_size.width() ? shown : source_size;

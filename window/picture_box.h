@@ -13,7 +13,8 @@ public:
 
     // The image to show. It is read only while the box is seen, at the size
     // it is drawn: the sources are drawn far larger, a full-size copy would be
-    // held for the whole run, and most models never show two of the boxes.
+    // held for the whole run, and most models never show two of the boxes
+    // (whose pictures are then never opened).
     void load(const QString& path);
 
     // Where the image is drawn, in the box's coordinates.

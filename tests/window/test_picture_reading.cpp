@@ -1,7 +1,11 @@
 // The embedded pictures and the window icon are read with the toolkit's own
 // PNG reader: no image format plugin is loaded for them, each of which would
-// stay in the program's memory for the whole run.
+// stay in the program's memory for the whole run. A picture box opens its
+// picture only once it is seen, so the pictures of other models stay out of
+// memory.
 #include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "picture_box.h"
@@ -29,6 +33,7 @@ class PictureReadingTest : public QObject {
 private slots:
     void initTestCase();
     void every_picture_and_icon_is_read_without_a_plugin();
+    void a_box_opens_its_picture_only_once_seen();
 };
 
 void PictureReadingTest::initTestCase() {
@@ -52,6 +57,31 @@ void PictureReadingTest::every_picture_and_icon_is_read_without_a_plugin() {
         QVERIFY(box.picture_rect().width() == 300 || box.picture_rect().height() == 200);
     }
     QCOMPARE(loaded_image_plugins(), QStringList());
+}
+
+// The file is changed between the box's load and its first showing: what
+// is drawn is the file as it is when the box is seen.
+void PictureReadingTest::a_box_opens_its_picture_only_once_seen() {
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("picture.png"));
+    QImage landscape(200, 100, QImage::Format_ARGB32);
+    landscape.fill(Qt::red);
+    QVERIFY(landscape.save(path, "png"));
+
+    PictureBox box;
+    box.resize(300, 300);
+    box.load(path);
+    QVERIFY(box.pixmap().isNull());
+    QFile::remove(path);
+    QImage portrait(100, 200, QImage::Format_ARGB32);
+    portrait.fill(Qt::blue);
+    QVERIFY(portrait.save(path, "png"));
+
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.pixmap().size(), QSize(100, 200));
+    QCOMPARE(box.pixmap().toImage().pixelColor(50, 100), QColor(Qt::blue));
 }
 
 QTEST_MAIN(PictureReadingTest)
