@@ -191,6 +191,21 @@ defined_commands define_commands(CLI::App& app, parsed_command& parsed, std::str
     return defined;
 }
 
+// The command line defined, only for the lists of its words.
+class defined_command_line {
+public:
+    defined_command_line() { define_commands(app, parsed, device); }
+    // The command named, or torvalectl itself for no name.
+    const CLI::App& command(const std::string& name) const {
+        return name.empty() ? app : *app.get_subcommand(name);
+    }
+
+private:
+    CLI::App app;
+    parsed_command parsed;
+    std::string device;
+};
+
 int run_command(const std::vector<std::string>& args, cli_io& io) {
     CLI::App app;
     parsed_command parsed;
@@ -242,13 +257,17 @@ int torvalectl_main(const std::vector<std::string>& args, cli_io& io) {
 }
 
 std::vector<std::string> torvalectl_commands(const std::string& command) {
-    CLI::App app;
-    parsed_command parsed;
-    std::string device;
-    define_commands(app, parsed, device);
-    const CLI::App* parent = command.empty() ? &app : app.get_subcommand(command);
+    const defined_command_line line;
     std::vector<std::string> names;
-    for (const CLI::App* each : parent->get_subcommands([](const CLI::App*) { return true; }))
+    for (const CLI::App* each : line.command(command).get_subcommands([](const CLI::App*) { return true; }))
         names.push_back(each->get_name());
+    return names;
+}
+
+std::vector<std::string> torvalectl_options(const std::string& command) {
+    const defined_command_line line;
+    std::vector<std::string> names;
+    for (const CLI::Option* option : line.command(command).get_options())
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
     return names;
 }

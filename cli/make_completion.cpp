@@ -64,6 +64,18 @@ std::string setting_values() {
     return arms;
 }
 
+// One case arm for torvalectl itself ('') and one for each command: its long options.
+std::string options() {
+    std::vector<std::string> commands{""};
+    for (const std::string& command : torvalectl_commands()) commands.push_back(command);
+    std::string arms;
+    for (const std::string& command : commands)
+        arms += "    " + (command.empty() ? std::string("''") : shell_word(command)) + ") options=(" +
+                shell_words(torvalectl_options(command), "        ") + ") ;;\n";
+    arms.pop_back();
+    return arms;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -85,6 +97,7 @@ int main(int argc, char* argv[]) {
         {"@MACRO_COMMANDS@", shell_words(torvalectl_commands("macro"), "        ")},
         {"@SETTINGS@", shell_words(setting_names(), "        ")},
         {"@SETTING_VALUES@", setting_values()},
+        {"@OPTIONS@", options()},
     };
     for (const auto& [name, replacement] : words) {
         const std::size_t at = text.find(name);

@@ -1,5 +1,5 @@
 // torvalectl's bash completion, as the build wrote it, against the tables its
-// words come from: the command line, the setting table, the polling rates of
+// words come from: the command line's commands and options, the setting table, the polling rates of
 // the model table, the debounce letters, the value words and the button
 // functions. A copy of any of them in the completion that went stale fails here.
 #include <gtest/gtest.h>
@@ -74,21 +74,29 @@ words terms(const Terms& all) {
 
 // ---- The tables, read directly -------------------------------------------------
 
-words every_command() {
-    return joined(torvalectl_commands(), {"--device", "--version", "--help"});
+// A command's own commands and its options, or torvalectl's for no command.
+template <const char* Command>
+words commands_and_options() {
+    return joined(torvalectl_commands(Command), torvalectl_options(Command));
 }
 
-words macro_commands() {
-    return joined(torvalectl_commands("macro"), {"--help"});
+template <const char* Command>
+words options_of() {
+    return torvalectl_options(Command);
 }
 
-words settings_to_set() {
-    return joined(setting_names(), {"--help"});
+template <const char* Command>
+words settings_and_options() {
+    return joined(setting_names(), torvalectl_options(Command));
 }
 
-words settings_to_get() {
-    return joined(setting_names(), {"--json", "--help"});
-}
+constexpr char itself[] = "";
+constexpr char macro_command[] = "macro";
+constexpr char get_command[] = "get";
+constexpr char set_command[] = "set";
+constexpr char battery_command[] = "battery";
+constexpr char reset_command[] = "reset";
+constexpr char profiles_command[] = "profiles";
 
 // Every rate of any model, slowest first.
 words every_rate() {
@@ -155,10 +163,13 @@ TEST_P(CompletionWords, AreTheTablesOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Generated, CompletionWords,
-    testing::Values(completion_case{"Commands", {}, every_command},
-                    completion_case{"MacroCommands", {"macro"}, macro_commands},
-                    completion_case{"SettingsToSet", {"set"}, settings_to_set},
-                    completion_case{"SettingsToGet", {"get"}, settings_to_get},
+    testing::Values(completion_case{"Commands", {}, commands_and_options<itself>},
+                    completion_case{"MacroCommands", {"macro"}, commands_and_options<macro_command>},
+                    completion_case{"SettingsToSet", {"set"}, settings_and_options<set_command>},
+                    completion_case{"SettingsToGet", {"get"}, settings_and_options<get_command>},
+                    completion_case{"BatteryOptions", {"battery"}, options_of<battery_command>},
+                    completion_case{"ResetOptions", {"reset"}, options_of<reset_command>},
+                    completion_case{"ProfilesOptions", {"profiles"}, options_of<profiles_command>},
                     completion_case{"PollingRates", {"set", "polling"}, every_rate},
                     completion_case{"DebounceRows", {"set", "debounce"}, debounce_letters},
                     completion_case{"LiftOff", {"set", "lift-off"}, lift_off},
