@@ -29,7 +29,8 @@ packages=(
     xfce4-panel xfconf  # a real tray host (the panel's status tray) for the tray's end-to-end checks
     dunst               # a real notification server for the same checks
     sway                # the Wayland end-to-end check: a headless compositor
-    libwayland-dev wayland-protocols  # and its launcher, which asks sway for activation tokens
+    libwayland-dev wayland-protocols  # the window's own activation tokens on Wayland, and the check's launcher
+    qt6-base-private-dev  # Qt's native interface: the window's Wayland connection and surface
 )
 if [ "${1:-}" = windows ]; then
     # MinGW-w64 and Wine for make test-windows; GoogleTest's sources, since

@@ -4,6 +4,9 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include "wayland_activation.h"
 
 namespace {
 
@@ -38,9 +41,50 @@ private:
     QTimer timer;
 };
 
+// Without a launcher's token, a Wayland window asks for its own activation
+// once the compositor shows it (a surface not yet on screen is not
+// activated), after the expose event, when its first picture has gone out.
+class ActivationOnceShown : public QObject {
+public:
+    explicit ActivationOnceShown(QWindow& window) : QObject(&window), window(window) {
+        if (window.isExposed())
+            activate_soon();
+        else
+            window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &window) return false;
+        if (event->type() == QEvent::Expose && window.isExposed()) {
+            window.removeEventFilter(this);
+            activate_soon();
+        } else if (event->type() == QEvent::Hide) {
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void activate_soon() {
+        QTimer::singleShot(0, this, [this] {
+            activate_on_wayland(window);
+            deleteLater();
+        });
+    }
+    QWindow& window;
+};
+
+bool on_wayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 }  // namespace
 
 void ask_for_attention(QWidget& window) {
+    // Qt 6.4's alert sends a Wayland compositor nothing; an activation
+    // request of the program's own makes it focus the window or mark it urgent.
+    if (QWindow* handle = window.windowHandle(); handle != nullptr && activate_on_wayland(*handle)) return;
     QApplication::alert(&window);
 }
 
@@ -55,5 +99,7 @@ void bring_forward(QWidget& window, const QString& activation_token, const Forwa
     window.show();
     window.raise();
     window.activateWindow();
+    if (activation_token.isEmpty() && on_wayland() && window.windowHandle() != nullptr)
+        new ActivationOnceShown(*window.windowHandle());
     new ActivationCheck(window, how);
 }

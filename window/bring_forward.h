@@ -2,8 +2,10 @@
 // Wayland a window takes the focus only with an xdg-activation token; a later
 // start hands over the one it was started with, and the toolkit's Wayland
 // plugin reads it from XDG_ACTIVATION_TOKEN (and clears it) when the window
-// asks to be activated. A desktop that still keeps the window back is asked
-// to draw the user's attention to it instead.
+// asks to be activated; without one, the window asks the compositor for a
+// token of its own (wayland_activation.h), and the compositor focuses it or
+// marks it urgent. A desktop that still keeps the window back is asked to
+// draw the user's attention to it instead.
 #pragma once
 
 #include <QString>
@@ -12,7 +14,8 @@
 
 class QWidget;
 
-// QApplication::alert: the taskbar entry or the window's frame asks for attention.
+// The taskbar entry or the window's frame asks for attention: QApplication::alert,
+// on Wayland an activation request of the program's own.
 void ask_for_attention(QWidget& window);
 
 struct Forwarding {

@@ -170,19 +170,47 @@ second_start() {
     shown "$title" || fail "the window went away"
 }
 
-# Without a token the compositor keeps the focus where it is. The program
-# asks to be activated as it takes the hand-over, and for attention 1.5 s
-# later when it was not: for two seconds the focus must not move. Qt 6.4's
-# request for attention does nothing on Wayland (it sends the compositor
-# nothing), so the window is not marked urgent and that is not checked.
+# urgent TITLE: the window titled TITLE is marked urgent.
+urgent() {
+    local state shell placement focus mark
+    state=$(window_state "$1")
+    read -r shell placement focus mark _ <<<"$state" && [ "$mark" = urgent ]
+}
+# launcher_focused: the launcher's window takes the focus back, as a click
+# on it would.
+launcher_focused() {
+    swaymsg "[title=\"^$launcher_title\$\"] focus" >/dev/null
+    wait_until 5 focused "$launcher_title" || fail "the launcher's window did not take the focus back"
+}
+
+# Without a token from a launcher, the program asks sway for a token of its
+# own, for its own surface and with no input serial, and activates its
+# window with it. wlroots checks a token against the seat only when it names
+# one, so sway takes it and does as focus_on_window_activation says: under
+# this check's "focus", the window comes to the front.
 second_start
-if wait_until 2 focused "$title"; then
-    fail "a second start without a token took the focus from the launcher"
+wait_until 5 focused "$title" || fail "a second start without a token did not bring the window to the front"
+echo "a second start without a token handed over, ended with status 0 and brought the window to the front"
+
+# Under sway's own default, "urgent", the same request marks the window
+# urgent and leaves the focus with the launcher: the user's attention is
+# asked for, never nothing done.
+launcher_focused
+swaymsg focus_on_window_activation urgent >/dev/null
+second_start
+wait_until 5 urgent "$title" || fail "a second start without a token, where the compositor only marks windows urgent, did not mark the window urgent"
+# The program asks once more 1.5 s after the hand-over, as the window is
+# still not active: under this policy, that too leaves the focus where it is
+# (and the policy is not put back before it has been asked).
+if wait_until 3 focused "$title"; then
+    fail "a window marked urgent took the focus from the launcher"
 fi
-focused "$launcher_title" || fail "a second start without a token took the focus from the launcher"
-echo "a second start without a token handed over, ended with status 0 and left the focus with the launcher"
+focused "$launcher_title" || fail "a window marked urgent took the focus from the launcher"
+echo "where the compositor only marks windows urgent, a second start without a token marked the window urgent"
+swaymsg focus_on_window_activation focus >/dev/null
 
 # With the launcher's token, the window comes to the front.
+launcher_focused
 kill -0 "$launcher_pid" 2>/dev/null || fail "the launcher has ended"
 echo >&3
 has_token() { [ -s "$work/tokens" ]; }

@@ -17,18 +17,8 @@ set(protocols
     ${WAYLAND_PROTOCOLS_DIR}/staging/xdg-activation/xdg-activation-v1.xml
     ${CMAKE_CURRENT_LIST_DIR}/virtual-keyboard-unstable-v1.xml)
 set(generated ${CMAKE_CURRENT_BINARY_DIR}/wayland_launcher_protocols)
-set(protocol_sources "")
-foreach(protocol IN LISTS protocols)
-    get_filename_component(name ${protocol} NAME_WE)
-    add_custom_command(
-        OUTPUT ${generated}/${name}-client-protocol.h ${generated}/${name}-protocol.c
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
-        COMMAND ${WAYLAND_SCANNER} client-header ${protocol} ${generated}/${name}-client-protocol.h
-        COMMAND ${WAYLAND_SCANNER} private-code ${protocol} ${generated}/${name}-protocol.c
-        DEPENDS ${protocol}
-        VERBATIM)
-    list(APPEND protocol_sources ${generated}/${name}-client-protocol.h ${generated}/${name}-protocol.c)
-endforeach()
+include(${PROJECT_SOURCE_DIR}/cmake/wayland_protocols.cmake)
+wayland_client_protocols(protocol_sources ${generated} ${protocols})
 
 add_executable(wayland_launcher ${CMAKE_CURRENT_LIST_DIR}/launcher.cpp ${protocol_sources})
 target_include_directories(wayland_launcher PRIVATE ${generated})
