@@ -444,7 +444,6 @@ void command_set(cli_io& io, const std::string& setting, const std::vector<std::
     // is read back.
     if (command.record == mouse_record::dpi) mouse.read(mouse_record::dpi, held);
 
-    const std::vector<zep_message> differences = profile_differences(wanted, held, mouse.model());
-    if (!differences.empty())
-        mouse_failed(std::string(command.name) + ": " + zep_english({differences.front()}));
+    const std::vector<profile_difference> differences = profile_differences(wanted, held, mouse.model());
+    if (!differences.empty()) mouse_failed(std::string(command.name) + ": " + differences.front().english);
 }

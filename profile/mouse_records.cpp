@@ -49,20 +49,29 @@ bool same_keys(const mouse_settings& a, const mouse_settings& b) {
 
 // A record: its field of mouse_settings and the routine that reads and writes it.
 template <auto Field, auto Routine, auto Same = equal_field<Field>>
-constexpr record_routines record_of(mouse_record record, std::string_view name) {
-    return {record, name, exchange_field<Field, Routine>, Same, copy_field<Field>};
+constexpr record_routines record_of(mouse_record record, zep_text name) {
+    return {record, name.english, exchange_field<Field, Routine>, Same, copy_field<Field>};
 }
 
-// Every record, in the order of mouse_record.
+// Every record, in the order of mouse_record. The names are the window's too,
+// which translates them in the profile texts' context.
 constexpr std::array<record_routines, 8> RECORDS{
-    record_of<&mouse_settings::polling, zep_set_get_polling>(mouse_record::polling, "polling rate"),
-    record_of<&mouse_settings::debounce, zep_set_get_debounce>(mouse_record::debounce, "debounce time"),
-    record_of<&mouse_settings::lift_off, zep_set_get_lift_off>(mouse_record::lift_off, "lift-off distance"),
-    record_of<&mouse_settings::angle, zep_set_get_angle>(mouse_record::angle, "angle snapping"),
-    record_of<&mouse_settings::motion, zep_set_get_motion>(mouse_record::motion, "motion sync"),
-    record_of<&mouse_settings::led, zep_set_get_led, same_led>(mouse_record::led, "LED"),
-    record_of<&mouse_settings::dpi, zep_set_get_dpis_colors, same_dpi>(mouse_record::dpi, "DPI levels"),
-    record_of<&mouse_settings::keys, zep_set_get_keys, same_keys>(mouse_record::keys, "button functions"),
+    record_of<&mouse_settings::polling, zep_set_get_polling>(mouse_record::polling,
+                                                             zep_translatable("Profile", "polling rate")),
+    record_of<&mouse_settings::debounce, zep_set_get_debounce>(mouse_record::debounce,
+                                                               zep_translatable("Profile", "debounce time")),
+    record_of<&mouse_settings::lift_off, zep_set_get_lift_off>(
+        mouse_record::lift_off, zep_translatable("Profile", "lift-off distance")),
+    record_of<&mouse_settings::angle, zep_set_get_angle>(mouse_record::angle,
+                                                         zep_translatable("Profile", "angle snapping")),
+    record_of<&mouse_settings::motion, zep_set_get_motion>(mouse_record::motion,
+                                                           zep_translatable("Profile", "motion sync")),
+    record_of<&mouse_settings::led, zep_set_get_led, same_led>(mouse_record::led,
+                                                               zep_translatable("Profile", "LED")),
+    record_of<&mouse_settings::dpi, zep_set_get_dpis_colors, same_dpi>(
+        mouse_record::dpi, zep_translatable("Profile", "DPI levels")),
+    record_of<&mouse_settings::keys, zep_set_get_keys, same_keys>(
+        mouse_record::keys, zep_translatable("Profile", "button functions")),
 };
 
 static_assert([] {

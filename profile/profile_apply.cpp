@@ -4,9 +4,25 @@
 
 namespace {
 
+// What became of a setting; the setting's name fills %1.
+constexpr zep_text ALREADY_HELD = zep_translatable("Profile", "%1: already held");
+constexpr zep_text WRITTEN = zep_translatable("Profile", "%1: written");
+constexpr zep_text REFUSED = zep_translatable("Profile", "%1: refused by the mouse");
+constexpr zep_text REFUSED_HOLDING = zep_translatable("Profile", "%1: refused by the mouse, which holds");
+constexpr zep_text NOT_VERIFIED =
+    zep_translatable("Profile", "%1: not verified, the mouse stopped answering");
+constexpr zep_text NOT_REACHED = zep_translatable("Profile", "%1: not reached");
+constexpr zep_text LEFT_OUT = zep_translatable("Profile", "%1: not written:");
+constexpr zep_text ONE_HELD = zep_translatable("Profile", "1 setting already held");
+constexpr zep_text MANY_HELD = zep_translatable("Profile", "%1 settings already held");
+// A value the mouse holds and the one that was wanted, as the profile writes
+// them; all but the last of a list end in a semicolon.
+constexpr zep_text HOLDS = zep_translatable("ProfileQuoted", "%1, not %2");
+constexpr zep_text HOLDS_THEN = zep_translatable("ProfileQuoted", "%1, not %2;");
+
 // Each value of this record the mouse holds differently from what was wanted.
-std::vector<zep_message> record_differences(mouse_record record, const mouse_settings& wanted,
-                                            const mouse_settings& answered, int model) {
+std::vector<profile_difference> record_differences(mouse_record record, const mouse_settings& wanted,
+                                                   const mouse_settings& answered, int model) {
     mouse_settings held = wanted;
     copy_record(record, answered, held);
     return profile_differences(wanted, held, model);
@@ -15,7 +31,7 @@ std::vector<zep_message> record_differences(mouse_record record, const mouse_set
 // One record written and checked. `held` is what the mouse holds, and takes
 // what the mouse says it holds now.
 setting_outcome write_checked(mouse_record record, const mouse_settings& wanted, mouse_settings& held,
-                              int model, std::vector<zep_message>& differences) {
+                              int model, std::vector<profile_difference>& differences) {
     mouse_settings answered = held;
     copy_record(record, wanted, answered);
     if (write_record(record, answered)) {
@@ -103,25 +119,50 @@ apply_report write_profile(const profile_request& request, const mouse_settings&
 }
 
 std::string describe_setting(const setting_report& report) {
-    const std::string name(mouse_record_name(report.record));
+    if (report.outcome != setting_outcome::refused || report.differences.empty())
+        return zep_english(setting_line(report));
+    std::vector<std::string> differences;
+    for (const profile_difference& difference : report.differences) differences.push_back(difference.english);
+    return std::string(mouse_record_name(report.record)) +
+           ": refused by the mouse, which holds other values: " + joined(differences, "; ");
+}
+
+std::vector<zep_message> setting_line(const setting_report& report) {
+    const std::vector<std::string> name{std::string(mouse_record_name(report.record))};
     switch (report.outcome) {
         case setting_outcome::unchanged:
-            return name + ": already held";
+            return {{ALREADY_HELD, name}};
         case setting_outcome::written:
-            return name + ": written";
+            return {{WRITTEN, name}};
         case setting_outcome::refused: {
-            if (report.differences.empty()) return name + ": refused by the mouse";
-            std::vector<std::string> differences;
-            for (const zep_message& difference : report.differences)
-                differences.push_back(zep_english({difference}));
-            return name + ": refused by the mouse, which holds other values: " + joined(differences, "; ");
+            if (report.differences.empty()) return {{REFUSED, name}};
+            std::vector<zep_message> line{{REFUSED_HOLDING, name}};
+            for (const profile_difference& difference : report.differences) {
+                line.insert(line.end(), difference.place.begin(), difference.place.end());
+                const bool last = &difference == &report.differences.back();
+                line.push_back({last ? HOLDS : HOLDS_THEN, {difference.held, difference.wanted}});
+            }
+            return line;
         }
         case setting_outcome::not_verified:
-            return name + ": not verified, the mouse stopped answering";
+            return {{NOT_VERIFIED, name}};
         case setting_outcome::not_reached:
             break;
     }
-    return name + ": not reached";
+    return {{NOT_REACHED, name}};
+}
+
+std::vector<zep_message> left_out_line(const profile_error& reason) {
+    // Every setting of a profile is one record's; a reason of no setting is said as it is.
+    if (!reason.record()) return reason.message();
+    std::vector<zep_message> line{{LEFT_OUT, {std::string(mouse_record_name(*reason.record()))}}};
+    line.insert(line.end(), reason.within_record().begin(), reason.within_record().end());
+    return line;
+}
+
+zep_message already_held_line(int count) {
+    if (count == 1) return {ONE_HELD, {}};
+    return {MANY_HELD, {std::to_string(count)}};
 }
 
 std::string describe_shortfall(const apply_report& report) {

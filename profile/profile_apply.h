@@ -21,9 +21,8 @@ enum class setting_outcome {
 struct setting_report {
     mouse_record record;
     setting_outcome outcome;
-    // For a refusal, each value the mouse holds differently, by its profile
-    // key: "polling_hz: the mouse holds 500, not 1000".
-    std::vector<zep_message> differences;
+    // For a refusal, each value the mouse holds differently.
+    std::vector<profile_difference> differences;
 };
 
 struct apply_report {
@@ -54,9 +53,25 @@ apply_report write_profile(const profile_request& request, const mouse_settings&
                            const mouse_settings& held, int model, bool force,
                            const std::function<void(const setting_report&)>& each = {});
 
-// The setting's account in plain words: "polling rate: written".
+// The setting's account for torvalectl: "polling rate: written"; a value
+// the mouse holds otherwise is named by its profile key.
 std::string describe_setting(const setting_report& report);
 
 // The closing words of an account that is not complete: which settings the
 // mouse does not hold, and whether that is known.
 std::string describe_shortfall(const apply_report& report);
+
+// ---- The account as the window and the tray give it -------------------------------
+// Each a line of its own, translated by the window; places named as the
+// window names them, never by their keys.
+
+// "polling rate: written"; a refusal names each value the mouse holds
+// otherwise: "DPI levels: refused by the mouse, which holds level 6: 10000, not 12800".
+std::vector<zep_message> setting_line(const setting_report& report);
+
+// A setting of another model's profile that this model cannot take, whole:
+// "DPI levels: not written: level 7: 26000 DPI is above this model's 20000".
+std::vector<zep_message> left_out_line(const profile_error& reason);
+
+// The settings the mouse held already, counted in one line.
+zep_message already_held_line(int count);

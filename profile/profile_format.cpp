@@ -20,11 +20,13 @@ using ordered_json = nlohmann::ordered_json;
 // file is ever taken for one of ours; the others, whose arguments are numbers,
 // model names and the value kinds below, under "Profile".
 
-// "profile: KEY:" and then what is wrong there.
-constexpr zep_text AT = zep_translatable("ProfileQuoted", "profile: %1:");
-constexpr zep_text AT_DOCUMENT = zep_translatable("Profile", "profile: the document:");
-constexpr zep_text PROFILE = zep_translatable("Profile", "profile:");
-constexpr zep_text NOT_JSON = zep_translatable("ProfileQuoted", "profile: not valid JSON: %1");
+// A rule the profile and the mouse break together; torvalectl's line starts so.
+constexpr std::string_view PROFILE = "profile: ";
+// A document that is no JSON: for torvalectl with the reader's own words, for
+// people by its line (and its file), the reader's words going to the details.
+constexpr std::string_view NOT_JSON = "profile: not valid JSON: ";
+constexpr zep_text NOT_JSON_AT = zep_translatable("Profile", "line %1: not valid JSON");
+constexpr zep_text NOT_JSON_IN = zep_translatable("ProfileQuoted", "line %1 of %2: not valid JSON");
 
 // What a value is when it is not what its key takes.
 constexpr zep_text A_FRACTION = zep_translatable("Profile", "a fraction");
@@ -41,11 +43,16 @@ constexpr zep_text MUST_BE_WHOLE = zep_translatable("Profile", "must be a whole 
 constexpr zep_text MUST_BE_FLAG = zep_translatable("Profile", "must be true or false, not %1");
 constexpr zep_text MUST_BE_STRING = zep_translatable("Profile", "must be a string, not %1");
 constexpr zep_text MUST_BE = zep_translatable("Profile", "must be %1");
-constexpr zep_text UNKNOWN_KEY = zep_translatable("Profile", "unknown key");
+constexpr std::string_view UNKNOWN_KEY = "unknown key";
+constexpr zep_text UNKNOWN_KEY_NAMED = zep_translatable("ProfileQuoted", "unknown key \"%1\"");
 constexpr zep_text GIVEN_TWICE = zep_translatable("Profile", "given twice");
 constexpr zep_text MISSING = zep_translatable("Profile", "missing");
 constexpr zep_text OUTSIDE = zep_translatable("Profile", "%1 is outside %2 to %3");
-constexpr zep_text OUTSIDE_FOR_MODEL = zep_translatable("Profile", "%1 is outside %2 to %3 for the %4");
+// A level's DPI out of the model's range: for torvalectl as other ranges, for
+// people in DPI, above or below.
+constexpr zep_text OUTSIDE_FOR_MODEL{"Profile", "%1 is outside %2 to %3 for the %4"};
+constexpr zep_text DPI_ABOVE = zep_translatable("Profile", "%1 DPI is above this model's %2");
+constexpr zep_text DPI_BELOW = zep_translatable("Profile", "%1 DPI is below the lowest, %2");
 constexpr zep_text RATE_NOT_OFFERED = zep_translatable("Profile", "%1 Hz is not a rate the %2 offers (%3)");
 constexpr zep_text NO_SUCH_DEBOUNCE_ROW =
     zep_translatable("Profile", "the mouse has debounce rows A to E only");
@@ -60,11 +67,10 @@ constexpr zep_text NOT_AN_LED_EFFECT =
     zep_translatable("ProfileQuoted", "\"%1\" is not \"static\" or \"breath\"");
 constexpr zep_text NOT_A_COLOUR = zep_translatable("ProfileQuoted", "\"%1\" is not a colour #RRGGBB");
 constexpr zep_text NOT_A_FUNCTION = zep_translatable("ProfileQuoted", "\"%1\" is not a button function");
-constexpr zep_text FOR_ANOTHER_MODEL = zep_translatable(
-    "ProfileQuoted", "the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)");
-
-// A value the mouse holds differently from what was wanted.
-constexpr zep_text HOLDS_OTHER = zep_translatable("ProfileQuoted", "%1: the mouse holds %2, not %3");
+// Only torvalectl refuses another model's profile (the window asks), so it
+// has no translation.
+constexpr zep_text FOR_ANOTHER_MODEL{
+    "ProfileQuoted", "the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)"};
 
 // ---- Writing ---------------------------------------------------------------------
 
@@ -75,20 +81,11 @@ ordered_json polling_json(std::int32_t value, int model) {
 
 // ---- Reading ---------------------------------------------------------------------
 
-// Where in the document a value sits, for the error message.
-std::string at(const std::string& path, const std::string& key) {
-    return path.empty() ? key : path + "." + key;
-}
+using place = profile_place;
 
-std::string at(const std::string& path, std::size_t index) {
-    return path + "[" + std::to_string(index) + "]";
-}
-
-// The path "" is the document itself.
-[[noreturn]] void refuse(const std::string& path, const zep_text& problem,
-                         std::vector<std::string> arguments = {}) {
-    zep_message where = path.empty() ? zep_message{AT_DOCUMENT, {}} : zep_message{AT, {path}};
-    throw profile_error({std::move(where), {problem, std::move(arguments)}});
+[[noreturn]] void refuse(const place& at, const zep_text& problem, std::vector<std::string> arguments = {}) {
+    zep_message said{problem, std::move(arguments)};
+    throw profile_error(note_at(at, zep_english({said}), {said}));
 }
 
 std::string type_name(const json& value) {
@@ -116,11 +113,15 @@ std::string type_name(const json& value) {
     return std::string("a ") + value.type_name();
 }
 
-const json& object_with(const json& value, const std::string& path, std::initializer_list<const char*> keys) {
-    if (!value.is_object()) refuse(path, MUST_BE_OBJECT, {type_name(value)});
+const json& object_with(const json& value, const place& at, std::initializer_list<const char*> keys) {
+    if (!value.is_object()) refuse(at, MUST_BE_OBJECT, {type_name(value)});
     const std::set<std::string> known(keys.begin(), keys.end());
-    for (const auto& [key, member] : value.items())
-        if (!known.contains(key)) refuse(at(path, key), UNKNOWN_KEY);
+    for (const auto& [key, member] : value.items()) {
+        if (known.contains(key)) continue;
+        // A person is told where it is and the key itself, quoted.
+        throw profile_error(
+            note_at(child_place(at, key), std::string(UNKNOWN_KEY), {{UNKNOWN_KEY_NAMED, {key}}}));
+    }
     return value;
 }
 
@@ -129,8 +130,8 @@ const json* member(const json& object, const char* key) {
     return found == object.end() ? nullptr : &*found;
 }
 
-std::int64_t whole(const json& value, const std::string& path) {
-    if (!value.is_number_integer()) refuse(path, MUST_BE_WHOLE, {type_name(value)});
+std::int64_t whole(const json& value, const place& at) {
+    if (!value.is_number_integer()) refuse(at, MUST_BE_WHOLE, {type_name(value)});
     if (value.is_number_unsigned()) {
         const auto number = value.get<std::uint64_t>();
         return number > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(number);
@@ -138,120 +139,129 @@ std::int64_t whole(const json& value, const std::string& path) {
     return value.get<std::int64_t>();
 }
 
-// A whole number from lowest to highest; a range that depends on the model names it.
-std::int32_t whole_within(const json& value, const std::string& path, std::int64_t lowest,
-                          std::int64_t highest, const std::optional<std::string>& model_name = std::nullopt) {
-    const std::int64_t number = whole(value, path);
-    if (number >= lowest && number <= highest) return static_cast<std::int32_t>(number);
-    std::vector<std::string> arguments{std::to_string(number), std::to_string(lowest),
-                                       std::to_string(highest)};
-    if (!model_name) refuse(path, OUTSIDE, std::move(arguments));
-    arguments.push_back(*model_name);
-    refuse(path, OUTSIDE_FOR_MODEL, std::move(arguments));
+std::int32_t whole_within(const json& value, const place& at, std::int64_t lowest, std::int64_t highest) {
+    const std::int64_t number = whole(value, at);
+    if (number < lowest || number > highest)
+        refuse(at, OUTSIDE, {std::to_string(number), std::to_string(lowest), std::to_string(highest)});
+    return static_cast<std::int32_t>(number);
 }
 
-bool flag(const json& value, const std::string& path) {
-    if (!value.is_boolean()) refuse(path, MUST_BE_FLAG, {type_name(value)});
+// A level's DPI, from the least a level takes to the model's maximum.
+std::int32_t level_dpi(const json& value, const place& at, int model) {
+    const std::int64_t number = whole(value, at);
+    const std::int64_t highest = zep_dpi_max(model);
+    if (number >= ZEP_DPI_MIN && number <= highest) return static_cast<std::int32_t>(number);
+    const std::string english =
+        zep_english({{OUTSIDE_FOR_MODEL,
+                      {std::to_string(number), std::to_string(ZEP_DPI_MIN), std::to_string(highest),
+                       std::string(zep_model(model).name)}}});
+    const zep_message said =
+        number > highest ? zep_message{DPI_ABOVE, {std::to_string(number), std::to_string(highest)}}
+                         : zep_message{DPI_BELOW, {std::to_string(number), std::to_string(ZEP_DPI_MIN)}};
+    throw profile_error(note_at(at, english, {said}));
+}
+
+bool flag(const json& value, const place& at) {
+    if (!value.is_boolean()) refuse(at, MUST_BE_FLAG, {type_name(value)});
     return value.get<bool>();
 }
 
-std::string text(const json& value, const std::string& path) {
-    if (!value.is_string()) refuse(path, MUST_BE_STRING, {type_name(value)});
+std::string text(const json& value, const place& at) {
+    if (!value.is_string()) refuse(at, MUST_BE_STRING, {type_name(value)});
     return value.get<std::string>();
 }
 
 // A named choice, or "Unknown (N)" for a value no name stands for; `refusal`
 // says what else the word should have been.
 template <typename Named>
-std::int32_t choice(const json& value, const std::string& path, Named named, const zep_text& refusal) {
-    const std::string word = text(value, path);
+std::int32_t choice(const json& value, const place& at, Named named, const zep_text& refusal) {
+    const std::string word = text(value, at);
     if (const auto chosen = named_or_unknown(named, word)) return *chosen;
-    refuse(path, refusal, {word});
+    refuse(at, refusal, {word});
 }
 
-std::int32_t polling_of(const json& value, const std::string& path, int model) {
+std::int32_t polling_of(const json& value, const place& at, int model) {
     const std::string name(zep_model(model).name);
     if (value.is_string()) {
         const std::string word = value.get<std::string>();
         if (const auto raw = unknown_value(word)) return *raw;
-        refuse(path, NOT_A_RATE, {word});
+        refuse(at, NOT_A_RATE, {word});
     }
-    const std::int64_t hz = whole(value, path);
+    const std::int64_t hz = whole(value, at);
     const auto polling =
         hz >= 0 && hz <= INT32_MAX ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
-    if (!polling) refuse(path, RATE_NOT_OFFERED, {std::to_string(hz), name, offered_rates(model)});
+    if (!polling) refuse(at, RATE_NOT_OFFERED, {std::to_string(hz), name, offered_rates(model)});
     return *polling;
 }
 
-std::int32_t debounce_of(const json& value, const std::string& path) {
-    const std::int32_t row = choice(value, path, zep_debounce_of_letter, NOT_A_DEBOUNCE_LETTER);
-    if (!zep_debounce_letter(row)) refuse(path, NO_SUCH_DEBOUNCE_ROW);
+std::int32_t debounce_of(const json& value, const place& at) {
+    const std::int32_t row = choice(value, at, zep_debounce_of_letter, NOT_A_DEBOUNCE_LETTER);
+    if (!zep_debounce_letter(row)) refuse(at, NO_SUCH_DEBOUNCE_ROW);
     return row;
 }
 
-void read_led(const json& led, const std::string& path, profile_request& request) {
-    object_with(led, path, {"on", "effect"});
-    if (const json* on = member(led, "on")) request.led_state = flag(*on, at(path, "on")) ? 1 : 0;
+void read_led(const json& led, const place& at, profile_request& request) {
+    object_with(led, at, {"on", "effect"});
+    if (const json* on = member(led, "on")) request.led_state = flag(*on, child_place(at, "on")) ? 1 : 0;
     if (const json* effect = member(led, "effect"))
-        request.led_effect = choice(*effect, at(path, "effect"), led_effect_value, NOT_AN_LED_EFFECT);
+        request.led_effect = choice(*effect, child_place(at, "effect"), led_effect_value, NOT_AN_LED_EFFECT);
 }
 
-void read_dpi(const json& dpi, const std::string& path, int model, profile_request& request) {
-    object_with(dpi, path, {"level_count", "current_level", "levels"});
+void read_dpi(const json& dpi, const place& at, int model, profile_request& request) {
+    object_with(dpi, at, {"level_count", "current_level", "levels"});
     if (const json* count = member(dpi, "level_count"))
-        request.level_count = whole_within(*count, at(path, "level_count"), 1, ZEP_DPI_LEVELS);
+        request.level_count = whole_within(*count, child_place(at, "level_count"), 1, ZEP_DPI_LEVELS);
     if (const json* current = member(dpi, "current_level"))
-        request.current_level = whole_within(*current, at(path, "current_level"), 1, ZEP_DPI_LEVELS);
+        request.current_level = whole_within(*current, child_place(at, "current_level"), 1, ZEP_DPI_LEVELS);
     const json* levels = member(dpi, "levels");
     if (levels == nullptr) return;
-    const std::string levels_path = at(path, "levels");
-    if (!levels->is_array()) refuse(levels_path, MUST_BE_LIST, {type_name(*levels)});
+    const place levels_at = child_place(at, "levels");
+    if (!levels->is_array()) refuse(levels_at, MUST_BE_LIST, {type_name(*levels)});
     if (levels->size() != ZEP_DPI_LEVELS)
-        refuse(levels_path, LEVEL_COUNT, {std::to_string(levels->size()), std::to_string(ZEP_DPI_LEVELS)});
-    const std::string model_name(zep_model(model).name);
+        refuse(levels_at, LEVEL_COUNT, {std::to_string(levels->size()), std::to_string(ZEP_DPI_LEVELS)});
     for (std::size_t i = 0; i < ZEP_DPI_LEVELS; ++i) {
-        const std::string level_path = at(levels_path, i);
-        const json& level = object_with((*levels)[i], level_path, {"dpi", "color"});
+        const place level_at = element_place(levels_at, i);
+        const json& level = object_with((*levels)[i], level_at, {"dpi", "color"});
         if (const json* value = member(level, "dpi"))
-            request.level_dpi[i] =
-                whole_within(*value, at(level_path, "dpi"), ZEP_DPI_MIN, zep_dpi_max(model), model_name);
+            request.level_dpi[i] = level_dpi(*value, child_place(level_at, "dpi"), model);
         if (const json* value = member(level, "color")) {
-            const std::string colour = text(*value, at(level_path, "color"));
+            const place colour_at = child_place(level_at, "color");
+            const std::string colour = text(*value, colour_at);
             const auto argb = colour.starts_with('#') ? zep_color_of_hex(colour) : std::nullopt;
-            if (!argb) refuse(at(level_path, "color"), NOT_A_COLOUR, {colour});
+            if (!argb) refuse(colour_at, NOT_A_COLOUR, {colour});
             request.level_color[i] = *argb;
         }
     }
 }
 
-void read_buttons(const json& buttons, const std::string& path, profile_request& request) {
-    if (!buttons.is_array()) refuse(path, MUST_BE_LIST, {type_name(buttons)});
+void read_buttons(const json& buttons, const place& at, profile_request& request) {
+    if (!buttons.is_array()) refuse(at, MUST_BE_LIST, {type_name(buttons)});
     if (buttons.size() != ZEP_KEY_SLOTS)
-        refuse(path, BUTTON_COUNT, {std::to_string(buttons.size()), std::to_string(ZEP_KEY_SLOTS)});
+        refuse(at, BUTTON_COUNT, {std::to_string(buttons.size()), std::to_string(ZEP_KEY_SLOTS)});
     for (std::size_t button = 0; button < ZEP_KEY_SLOTS; ++button) {
         request.functions[ZEP_SLOT_OF_KEY_BUTTON[button]] =
-            choice(buttons[button], at(path, button), zep_key_function_of_text, NOT_A_FUNCTION);
+            choice(buttons[button], element_place(at, button), zep_key_function_of_text, NOT_A_FUNCTION);
     }
 }
 
-void read_settings(const json& settings, int model, profile_request& request) {
-    const std::string path = "settings";
+void read_settings(const json& settings, const place& at, int model, profile_request& request) {
     object_with(
-        settings, path,
+        settings, at,
         {"polling_hz", "debounce", "lift_off", "angle_snapping", "motion_sync", "led", "dpi", "buttons"});
+    const auto under = [&at](const char* key) { return child_place(at, key); };
     if (const json* value = member(settings, "polling_hz"))
-        request.polling = polling_of(*value, at(path, "polling_hz"), model);
+        request.polling = polling_of(*value, under("polling_hz"), model);
     if (const json* value = member(settings, "debounce"))
-        request.debounce = debounce_of(*value, at(path, "debounce"));
+        request.debounce = debounce_of(*value, under("debounce"));
     if (const json* value = member(settings, "lift_off"))
-        request.lift_off = choice(*value, at(path, "lift_off"), lift_off_value, NOT_A_LIFT_OFF);
+        request.lift_off = choice(*value, under("lift_off"), lift_off_value, NOT_A_LIFT_OFF);
     if (const json* value = member(settings, "angle_snapping"))
-        request.angle = flag(*value, at(path, "angle_snapping")) ? 1 : 0;
+        request.angle = flag(*value, under("angle_snapping")) ? 1 : 0;
     if (const json* value = member(settings, "motion_sync"))
-        request.motion = flag(*value, at(path, "motion_sync")) ? 1 : 0;
-    if (const json* value = member(settings, "led")) read_led(*value, at(path, "led"), request);
-    if (const json* value = member(settings, "dpi")) read_dpi(*value, at(path, "dpi"), model, request);
-    if (const json* value = member(settings, "buttons")) read_buttons(*value, at(path, "buttons"), request);
+        request.motion = flag(*value, under("motion_sync")) ? 1 : 0;
+    if (const json* value = member(settings, "led")) read_led(*value, under("led"), request);
+    if (const json* value = member(settings, "dpi")) read_dpi(*value, under("dpi"), model, request);
+    if (const json* value = member(settings, "buttons")) read_buttons(*value, under("buttons"), request);
 }
 
 // The reader's message without its library prefix.
@@ -261,21 +271,34 @@ std::string plain_message(const std::exception& error) {
     return message;
 }
 
+// The line the reader stopped at, from 1.
+int line_at(std::string_view text, std::size_t byte) {
+    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    return 1 +
+           static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
 // ---- Comparing -------------------------------------------------------------------
 
-void differences_below(const ordered_json& wanted, const ordered_json& held, const std::string& path,
-                       std::vector<zep_message>& found) {
+void differences_below(const ordered_json& wanted, const ordered_json& held, const place& at,
+                       std::vector<profile_difference>& found) {
     if (wanted.is_object() && held.is_object()) {
         for (const auto& [key, value] : wanted.items())
-            differences_below(value, held.contains(key) ? held[key] : ordered_json(), at(path, key), found);
+            differences_below(value, held.contains(key) ? held[key] : ordered_json(), child_place(at, key),
+                              found);
         return;
     }
     if (wanted.is_array() && held.is_array() && wanted.size() == held.size()) {
         for (std::size_t i = 0; i < wanted.size(); ++i)
-            differences_below(wanted[i], held[i], at(path, i), found);
+            differences_below(wanted[i], held[i], element_place(at, i), found);
         return;
     }
-    if (wanted != held) found.push_back({HOLDS_OTHER, {path, held.dump(), wanted.dump()}});
+    if (wanted == held) return;
+    // Keys below "settings", as torvalectl has always named them.
+    place below = at;
+    below.path.erase(0, std::string_view("settings.").size());
+    const profile_note note = note_at(below, "the mouse holds " + held.dump() + ", not " + wanted.dump(), {});
+    found.push_back({note.english, note.within_record, held.dump(), wanted.dump()});
 }
 
 // The parser takes the last of two equal keys; a person who wrote a key twice
@@ -319,10 +342,11 @@ private:
         if (!open.empty() && !open.back().object) ++open.back().entries;
     }
 
-    std::string where() const {
-        std::string path;
-        for (const level& each : open) path = each.object ? at(path, each.key) : at(path, each.entries - 1);
-        return path;
+    place where() const {
+        place found = document_place();
+        for (const level& each : open)
+            found = each.object ? child_place(found, each.key) : element_place(found, each.entries - 1);
+        return found;
     }
 
     std::vector<level> open;
@@ -395,25 +419,31 @@ profile_request parse_profile(std::string_view document_text, int model, bool an
     json document;
     try {
         document = json::parse(document_text, duplicate_key_check());
+    } catch (const json::parse_error& error) {
+        throw profile_error(plain_message(error), line_at(document_text, error.byte));
     } catch (const json::exception& error) {
-        throw profile_error({{NOT_JSON, {plain_message(error)}}});
+        throw profile_error(plain_message(error), 0);
     }
-    object_with(document, "", {"format", "version", "model", "settings"});
+    const place top = document_place();
+    object_with(document, top, {"format", "version", "model", "settings"});
     const json* format = member(document, "format");
     if (format == nullptr || !format->is_string() || format->get<std::string>() != PROFILE_FORMAT)
-        refuse("format", MUST_BE, {"\"" + std::string(PROFILE_FORMAT) + "\""});
+        refuse(child_place(top, "format"), MUST_BE, {"\"" + std::string(PROFILE_FORMAT) + "\""});
+    const place version_at = child_place(top, "version");
     const json* version = member(document, "version");
-    if (version == nullptr || !version->is_number_integer() || whole(*version, "version") != PROFILE_VERSION)
-        refuse("version", MUST_BE, {std::to_string(PROFILE_VERSION)});
+    if (version == nullptr || !version->is_number_integer() || whole(*version, version_at) != PROFILE_VERSION)
+        refuse(version_at, MUST_BE, {std::to_string(PROFILE_VERSION)});
+    const place model_at = child_place(top, "model");
     const json* name = member(document, "model");
-    if (name == nullptr) refuse("model", MISSING);
-    const std::string profile_model = text(*name, "model");
+    if (name == nullptr) refuse(model_at, MISSING);
+    const std::string profile_model = text(*name, model_at);
     const std::string target_model(zep_model(model).name);
     if (!any_model && profile_model != target_model)
-        refuse("model", FOR_ANOTHER_MODEL, {profile_model, target_model});
+        refuse(model_at, FOR_ANOTHER_MODEL, {profile_model, target_model});
 
     profile_request request;
-    if (const json* settings = member(document, "settings")) read_settings(*settings, model, request);
+    if (const json* settings = member(document, "settings"))
+        read_settings(*settings, child_place(top, "settings"), model, request);
     return request;
 }
 
@@ -472,18 +502,40 @@ mouse_settings apply_profile(const profile_request& request, const mouse_setting
     }
     for (std::size_t slot = 0; slot < ZEP_KEY_SLOTS; ++slot)
         take(wanted.keys.func[slot], request.functions[slot]);
+    // A rule broken is said as it is, in torvalectl's line after "profile: ".
     if (request.dpi())
         if (const auto broken = zep_dpi_rule_broken(wanted.dpi))
-            throw profile_error({{PROFILE, {}}, *broken});
+            throw profile_error(std::string(PROFILE) + zep_english({*broken}), {*broken});
     if (request.buttons())
         if (const auto broken = zep_button_rule_broken(wanted.keys))
-            throw profile_error({{PROFILE, {}}, *broken});
+            throw profile_error(std::string(PROFILE) + zep_english({*broken}), {*broken});
     return wanted;
 }
 
-std::vector<zep_message> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
-                                             int model) {
-    std::vector<zep_message> found;
-    differences_below(profile_of(wanted, model)["settings"], profile_of(held, model)["settings"], "", found);
+std::vector<profile_difference> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
+                                                    int model) {
+    std::vector<profile_difference> found;
+    differences_below(profile_of(wanted, model)["settings"], profile_of(held, model)["settings"],
+                      child_place(document_place(), "settings"), found);
     return found;
+}
+
+profile_error::profile_error(const std::string& reader_words, int line)
+    : std::runtime_error(std::string(NOT_JSON) + reader_words),
+      message_{{NOT_JSON_AT, {std::to_string(line)}}},
+      reader_words_(reader_words),
+      line_(line) {}
+
+std::vector<zep_message> refusal_in_file(const profile_error& error, const std::string& file_name) {
+    if (error.reader_words().empty()) return error.message();
+    return {{NOT_JSON_IN, {std::to_string(error.line()), file_name}}};
+}
+
+std::optional<int> profile_model_named(std::string_view text) {
+    const json document = json::parse(text, nullptr, false);
+    const auto name = document.is_object() ? document.find("model") : document.end();
+    if (name == document.end() || !name->is_string()) return std::nullopt;
+    const auto own = std::ranges::find(ZEP_MODELS, name->get<std::string>(), &zep_model_info::name);
+    if (own == ZEP_MODELS.end()) return std::nullopt;
+    return static_cast<int>(own - ZEP_MODELS.begin());
 }

@@ -12,24 +12,52 @@
 #include <vector>
 
 #include "mouse_records.h"
+#include "profile_places.h"
 #include "zep_texts.h"
 
 inline constexpr std::string_view PROFILE_FORMAT = "torvale-profile";
 inline constexpr int PROFILE_VERSION = 1;
 
-// A profile that cannot be written as it stands; the message is one line
-// naming the first thing wrong, "profile: settings.debounce: ...": what() in
-// English, message() for the window to translate. Keys, numbers and the
-// profile's own words stay as the file has them.
+// A profile that cannot be written as it stands, said once for each reader:
+// what() in English with the place's path in the document, for torvalectl
+// and scripts ("profile: settings.debounce: ..."), and message() for people,
+// with the place named as the window names it and translated by the window.
+// Keys, numbers and the profile's own words stay as the file has them.
 class profile_error : public std::runtime_error {
 public:
+    // A refusal that names no place of the document: the same words for both.
     explicit profile_error(std::vector<zep_message> message)
         : std::runtime_error(zep_english(message)), message_(std::move(message)) {}
+    profile_error(const std::string& english, std::vector<zep_message> message)
+        : std::runtime_error(english), message_(std::move(message)) {}
+    // A refusal at a place of the document.
+    explicit profile_error(const profile_note& note)
+        : std::runtime_error("profile: " + note.english),
+          message_(note.message),
+          record_(note.record),
+          within_record_(note.within_record) {}
+    // A document that is no JSON: the reader's own words, and the line.
+    profile_error(const std::string& reader_words, int line);
+
     const std::vector<zep_message>& message() const { return message_; }
+    // The setting the refusal concerns, and what it says inside that setting.
+    std::optional<mouse_record> record() const { return record_; }
+    const std::vector<zep_message>& within_record() const { return within_record_; }
+    // The JSON reader's own words, in English; empty for every other refusal.
+    const std::string& reader_words() const { return reader_words_; }
+    int line() const { return line_; }
 
 private:
     std::vector<zep_message> message_;
+    std::optional<mouse_record> record_;
+    std::vector<zep_message> within_record_;
+    std::string reader_words_;
+    int line_ = 0;
 };
+
+// The refusal of a file as a person reads it: a document that is no JSON is
+// named by its file and line (the reader's own words go to the details).
+std::vector<zep_message> refusal_in_file(const profile_error& error, const std::string& file_name);
 
 // The document for what the mouse holds; keys in the documented order.
 nlohmann::ordered_json profile_of(const mouse_settings& settings, int model);
@@ -70,7 +98,7 @@ struct model_profile {
     profile_request request;
     std::string model;                  // the model the profile was saved from
     bool other_model = false;           // not this mouse's model: ask before writing
-    std::vector<profile_error> left_out;  // "profile: settings.polling_hz: ..." for each setting left out
+    std::vector<profile_error> left_out;  // each setting left out, with the reason
 };
 
 // Raises profile_error naming the first thing wrong with a broken document.
@@ -81,7 +109,21 @@ model_profile profile_for_model(std::string_view text, int model);
 // (a current level above the count, no button left with "Left Key").
 mouse_settings apply_profile(const profile_request& request, const mouse_settings& now);
 
-// Each value, by its profile key, that the mouse holds differently from what
-// was wanted: "polling_hz: the mouse holds 500, not 1000".
-std::vector<zep_message> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
-                                             int model);
+// A value the mouse holds differently from what was wanted.
+struct profile_difference {
+    // By its profile key: "polling_hz: the mouse holds 500, not 1000";
+    // "dpi.levels[5].dpi: the mouse holds 10000, not 12800 (level 6)".
+    std::string english;
+    // Its place inside its setting as the window names it ("level 6:");
+    // empty where it is the setting itself.
+    std::vector<zep_message> place;
+    std::string held;  // as the profile writes it: 10000, "low"
+    std::string wanted;
+};
+
+std::vector<profile_difference> profile_differences(const mouse_settings& wanted, const mouse_settings& held,
+                                                    int model);
+
+// The model a profile names, when it is one of ours: to check a file with no
+// mouse to check it for.
+std::optional<int> profile_model_named(std::string_view text);

@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>Charging</source>
-        <translation>Wird geladen</translation>
+        <translation>Wird aufgeladen</translation>
     </message>
     <message>
         <source>Status</source>
@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>%p% charging</source>
-        <translation>%p% (lädt)</translation>
+        <translation>%p% (wird aufgeladen)</translation>
     </message>
     <message>
         <source>LED</source>
@@ -88,7 +88,7 @@
     </message>
     <message>
         <source>Breath</source>
-        <translation>Atmen</translation>
+        <translation>Atmend</translation>
     </message>
     <message>
         <source>Color : </source>
@@ -120,7 +120,7 @@
     </message>
     <message>
         <source>Low</source>
-        <translation>Gering</translation>
+        <translation>Niedrig</translation>
     </message>
     <message>
         <source>High</source>
@@ -128,7 +128,7 @@
     </message>
     <message>
         <source>Angle Snap : </source>
-        <translation>Winkelkorr.: </translation>
+        <translation>Winkelfang: </translation>
     </message>
     <message>
         <source>Disabled</source>
@@ -148,7 +148,7 @@
     </message>
     <message>
         <source>Reset</source>
-        <translation>Reset</translation>
+        <translation>Zurücksetzen</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -180,11 +180,11 @@
     </message>
     <message>
         <source>Mouse disconnected</source>
-        <translation>Maus getrennt</translation>
+        <translation>Maus nicht verbunden</translation>
     </message>
     <message>
         <source>Mouse asleep or off</source>
-        <translation>Maus im Ruhezustand oder aus</translation>
+        <translation>Maus im Ruhezustand oder ausgeschaltet</translation>
     </message>
     <message>
         <source>DPI btn Error</source>
@@ -192,15 +192,15 @@
     </message>
     <message>
         <source>DPI Trackbar Error</source>
-        <translation>Der DPI-Wert konnte nicht gesetzt werden.</translation>
+        <translation>Der DPI-Wert konnte nicht übernommen werden.</translation>
     </message>
     <message>
         <source>DPI Level Error</source>
-        <translation>Die Zahl der DPI-Stufen konnte nicht gesetzt werden.</translation>
+        <translation>Die Zahl der DPI-Stufen konnte nicht übernommen werden.</translation>
     </message>
     <message>
         <source>DPI Color Error</source>
-        <translation>Die Farbe der DPI-Stufe konnte nicht gesetzt werden.</translation>
+        <translation>Die Farbe der DPI-Stufe konnte nicht übernommen werden.</translation>
     </message>
     <message>
         <source>At Least One Left Key</source>
@@ -208,7 +208,7 @@
     </message>
     <message>
         <source>Error</source>
-        <translation>Die Einstellung konnte nicht geschrieben werden.</translation>
+        <translation>Die Einstellung konnte nicht übernommen werden.</translation>
     </message>
     <message>
         <source>Are You Sure ? </source>
@@ -227,60 +227,12 @@
         <translation>Profil</translation>
     </message>
     <message>
-        <source>Polling rate</source>
-        <translation>Abfragerate</translation>
-    </message>
-    <message>
-        <source>Debounce time</source>
-        <translation>Entprellzeit</translation>
-    </message>
-    <message>
-        <source>Angle snapping</source>
-        <translation>Winkelkorrektur</translation>
-    </message>
-    <message>
-        <source>Motion sync</source>
-        <translation>Motion Sync</translation>
-    </message>
-    <message>
-        <source>DPI levels</source>
-        <translation>DPI-Stufen</translation>
-    </message>
-    <message>
-        <source>Button functions</source>
-        <translation>Tastenbelegung</translation>
-    </message>
-    <message>
-        <source>%1: already held</source>
-        <translation>%1: bereits so eingestellt</translation>
-    </message>
-    <message>
-        <source>%1: written</source>
-        <translation>%1: geschrieben</translation>
-    </message>
-    <message>
-        <source>%1: refused by the mouse</source>
-        <translation>%1: von der Maus abgelehnt</translation>
-    </message>
-    <message>
-        <source>%1: not verified, the mouse stopped answering</source>
-        <translation>%1: nicht bestätigt, die Maus antwortet nicht mehr</translation>
-    </message>
-    <message>
-        <source>%1: not reached</source>
-        <translation>%1: nicht erreicht</translation>
-    </message>
-    <message>
-        <source>This profile cannot be loaded; nothing was written.</source>
-        <translation>Dieses Profil kann nicht geladen werden; nichts wurde geschrieben.</translation>
-    </message>
-    <message>
         <source>Save profile</source>
         <translation>Profil speichern</translation>
     </message>
     <message>
         <source>The mouse did not answer; no profile was saved.</source>
-        <translation>Die Maus hat nicht geantwortet; kein Profil wurde gespeichert.</translation>
+        <translation>Die Maus hat nicht geantwortet; es wurde kein Profil gespeichert.</translation>
     </message>
     <message>
         <source>The profile could not be saved.</source>
@@ -295,44 +247,12 @@
         <translation>Das Profil „%1“ auf die Maus laden?</translation>
     </message>
     <message>
-        <source>No mouse to load the profile onto.</source>
-        <translation>Keine Maus, auf die das Profil geladen werden könnte.</translation>
-    </message>
-    <message>
         <source>This profile is for the %1. Write what the %2 can take of it?</source>
-        <translation>Dieses Profil stammt von der %1. Alles schreiben, was die %2 davon übernehmen kann?</translation>
-    </message>
-    <message>
-        <source>The mouse is gone; nothing was written.</source>
-        <translation>Die Maus ist weg; nichts wurde geschrieben.</translation>
-    </message>
-    <message>
-        <source>The mouse did not answer; nothing was written.</source>
-        <translation>Die Maus hat nicht geantwortet; nichts wurde geschrieben.</translation>
-    </message>
-    <message>
-        <source>Not for this model: %1</source>
-        <translation>Nicht für dieses Modell: %1</translation>
-    </message>
-    <message>
-        <source>The profile was loaded only in part.</source>
-        <translation>Das Profil wurde nur teilweise geladen.</translation>
-    </message>
-    <message>
-        <source>The mouse already holds this profile; nothing was written.</source>
-        <translation>Die Maus hat dieses Profil bereits; nichts wurde geschrieben.</translation>
-    </message>
-    <message>
-        <source>Profile loaded.</source>
-        <translation>Profil geladen.</translation>
-    </message>
-    <message>
-        <source>%1; nothing was written.</source>
-        <translation>%1; nichts wurde geschrieben.</translation>
+        <translation>Dieses Profil stammt von der %1. Alles übernehmen, was die %2 davon verarbeiten kann?</translation>
     </message>
     <message>
         <source>%1; no profile was saved.</source>
-        <translation>%1; kein Profil wurde gespeichert.</translation>
+        <translation>%1; es wurde kein Profil gespeichert.</translation>
     </message>
     <message>
         <source>Opens the list of functions for the mouse button numbered beside it in the picture.</source>
@@ -430,6 +350,46 @@
         <source>The reset was sent and the mouse accepted it, but it did not come back.</source>
         <translation>Das Zurücksetzen wurde gesendet und von der Maus angenommen, aber sie hat sich danach nicht wieder gemeldet.</translation>
     </message>
+    <message>
+        <source>The profile &quot;%1&quot; cannot be loaded; nothing was written.</source>
+        <translation>Das Profil „%1“ kann nicht geladen werden; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The %1 is asleep or off; the profile &quot;%2&quot; was not loaded.</source>
+        <translation>Die %1 ist im Ruhezustand oder ausgeschaltet; das Profil „%2“ wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>Wake the mouse with a click or a move, then load the profile again.</source>
+        <translation>Wecken Sie die Maus mit einem Klick oder einer Bewegung und laden Sie das Profil dann erneut.</translation>
+    </message>
+    <message>
+        <source>No mouse to load the profile &quot;%1&quot; onto.</source>
+        <translation>Keine Maus verbunden, auf die das Profil „%1“ geladen werden könnte.</translation>
+    </message>
+    <message>
+        <source>%1; the profile &quot;%2&quot; was not loaded.</source>
+        <translation>%1; das Profil „%2“ wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>The mouse is gone; the profile &quot;%1&quot; was not loaded.</source>
+        <translation>Die Maus ist nicht mehr verbunden; das Profil „%1“ wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>The mouse did not answer; the profile &quot;%1&quot; was not loaded.</source>
+        <translation>Die Maus hat nicht geantwortet; das Profil „%1“ wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was loaded only in part.</source>
+        <translation>Das Profil „%1“ wurde nur teilweise geladen.</translation>
+    </message>
+    <message>
+        <source>The mouse already holds the profile &quot;%1&quot;; nothing was written.</source>
+        <translation>Die Maus hat das Profil „%1“ bereits; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was loaded.</source>
+        <translation>Das Profil „%1“ wurde geladen.</translation>
+    </message>
 </context>
 <context>
     <name>KeyMenu</name>
@@ -451,7 +411,7 @@
     </message>
     <message>
         <source>Forward</source>
-        <translation>Vorwärts</translation>
+        <translation>Vor</translation>
     </message>
     <message>
         <source>Roll Up</source>
@@ -463,7 +423,7 @@
     </message>
     <message>
         <source>Disable</source>
-        <translation>Deaktiviert</translation>
+        <translation>Keine Funktion</translation>
     </message>
     <message>
         <source>DPI+</source>
@@ -475,7 +435,7 @@
     </message>
     <message>
         <source>DPI Loop</source>
-        <translation>DPI-Zyklus</translation>
+        <translation>DPI durchschalten</translation>
     </message>
     <message>
         <source>Player</source>
@@ -499,7 +459,7 @@
     </message>
     <message>
         <source>Mute</source>
-        <translation>Stumm</translation>
+        <translation>Stummschalten</translation>
     </message>
     <message>
         <source>Volume+</source>
@@ -535,7 +495,7 @@
     </message>
     <message>
         <source>Polling Rate Loop</source>
-        <translation>Abfragerate-Zyklus</translation>
+        <translation>Abfragerate durchschalten</translation>
     </message>
     <message>
         <source>DPI</source>
@@ -603,11 +563,7 @@
     </message>
     <message>
         <source>At Least One Left Key: one button must keep &quot;Left Key&quot;</source>
-        <translation>Mindestens eine Taste muss als linke Maustaste belegt bleiben (&quot;Left Key&quot;)</translation>
-    </message>
-    <message>
-        <source>profile:</source>
-        <translation>Profil:</translation>
+        <translation>Mindestens eine Taste muss als linke Maustaste belegt bleiben („Linke Taste“)</translation>
     </message>
     <message>
         <source>a fraction</source>
@@ -662,10 +618,6 @@
         <translation>muss %1 sein</translation>
     </message>
     <message>
-        <source>unknown key</source>
-        <translation>unbekannter Schlüssel</translation>
-    </message>
-    <message>
         <source>missing</source>
         <translation>fehlt</translation>
     </message>
@@ -674,16 +626,12 @@
         <translation>%1 liegt außerhalb von %2 bis %3</translation>
     </message>
     <message>
-        <source>%1 is outside %2 to %3 for the %4</source>
-        <translation>%1 liegt bei der %4 außerhalb von %2 bis %3</translation>
-    </message>
-    <message>
         <source>%1 Hz is not a rate the %2 offers (%3)</source>
         <translation>%1 Hz ist keine Abfragerate, die die %2 bietet (%3)</translation>
     </message>
     <message>
         <source>the mouse has debounce rows A to E only</source>
-        <translation>die Maus kennt nur die Entprellstufen A bis E</translation>
+        <translation>die Maus kennt nur die Entprellzeiten A bis E</translation>
     </message>
     <message>
         <source>has %1 levels, not %2</source>
@@ -694,12 +642,144 @@
         <translation>hat %1 Tasten statt %2</translation>
     </message>
     <message>
-        <source>profile: the document:</source>
-        <translation>Profil: das Dokument:</translation>
-    </message>
-    <message>
         <source>given twice</source>
         <translation>doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>polling rate</source>
+        <translation>Abfragerate</translation>
+    </message>
+    <message>
+        <source>debounce time</source>
+        <translation>Entprellzeit</translation>
+    </message>
+    <message>
+        <source>lift-off distance</source>
+        <translation>Lift-off-Distanz</translation>
+    </message>
+    <message>
+        <source>angle snapping</source>
+        <translation>Winkelfang</translation>
+    </message>
+    <message>
+        <source>motion sync</source>
+        <translation>Motion Sync</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>LED</translation>
+    </message>
+    <message>
+        <source>DPI levels</source>
+        <translation>DPI-Stufen</translation>
+    </message>
+    <message>
+        <source>button functions</source>
+        <translation>Tastenbelegung</translation>
+    </message>
+    <message>
+        <source>%1: already held</source>
+        <translation>%1: bereits so eingestellt</translation>
+    </message>
+    <message>
+        <source>%1: written</source>
+        <translation>%1: übernommen</translation>
+    </message>
+    <message>
+        <source>%1: refused by the mouse</source>
+        <translation>%1: von der Maus abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1: refused by the mouse, which holds</source>
+        <translation>%1: von der Maus abgelehnt, sie hat</translation>
+    </message>
+    <message>
+        <source>%1: not verified, the mouse stopped answering</source>
+        <translation>%1: nicht bestätigt, die Maus antwortet nicht mehr</translation>
+    </message>
+    <message>
+        <source>%1: not reached</source>
+        <translation>%1: nicht mehr ausgeführt</translation>
+    </message>
+    <message>
+        <source>%1: not written:</source>
+        <translation>%1: nicht übernommen:</translation>
+    </message>
+    <message>
+        <source>1 setting already held</source>
+        <translation>1 Einstellung war bereits so eingestellt</translation>
+    </message>
+    <message>
+        <source>%1 settings already held</source>
+        <translation>%1 Einstellungen waren bereits so eingestellt</translation>
+    </message>
+    <message>
+        <source>line %1: not valid JSON</source>
+        <translation>Zeile %1: kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>%1 DPI is above this model&apos;s %2</source>
+        <translation>%1 DPI liegt über dem Höchstwert dieses Modells (%2)</translation>
+    </message>
+    <message>
+        <source>%1 DPI is below the lowest, %2</source>
+        <translation>%1 DPI liegt unter dem Mindestwert (%2)</translation>
+    </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1:</translation>
+    </message>
+    <message>
+        <source>the document</source>
+        <translation>das Dokument</translation>
+    </message>
+    <message>
+        <source>profile format</source>
+        <translation>Profilformat</translation>
+    </message>
+    <message>
+        <source>profile version</source>
+        <translation>Profilversion</translation>
+    </message>
+    <message>
+        <source>model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>LED state</source>
+        <translation>LED-Status</translation>
+    </message>
+    <message>
+        <source>LED effect</source>
+        <translation>LED-Effekt</translation>
+    </message>
+    <message>
+        <source>number of DPI levels</source>
+        <translation>Zahl der DPI-Stufen</translation>
+    </message>
+    <message>
+        <source>current DPI level</source>
+        <translation>aktuelle DPI-Stufe</translation>
+    </message>
+    <message>
+        <source>list of DPI levels</source>
+        <translation>Liste der DPI-Stufen</translation>
+    </message>
+    <message>
+        <source>level %1:</source>
+        <translation>Stufe %1:</translation>
+    </message>
+    <message>
+        <source>colour of level %1:</source>
+        <translation>Farbe der Stufe %1:</translation>
+    </message>
+    <message>
+        <source>button %1:</source>
+        <translation>Taste %1:</translation>
     </message>
 </context>
 <context>
@@ -713,59 +793,59 @@
         <translation>Profil: %1: größer als %2 MiB, also kein Profil</translation>
     </message>
     <message>
-        <source>profile: %1:</source>
-        <translation>Profil: %1:</translation>
-    </message>
-    <message>
-        <source>profile: not valid JSON: %1</source>
-        <translation>Profil: kein gültiges JSON: %1</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is not a rate in Hz or &quot;Unknown (N)&quot;</source>
-        <translation>&quot;%1&quot; ist weder eine Abfragerate in Hz noch &quot;Unknown (N)&quot;</translation>
+        <translation>„%1“ ist weder eine Abfragerate in Hz noch „Unknown (N)“</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a debounce letter A to E</source>
-        <translation>&quot;%1&quot; ist keine Entprellstufe von A bis E</translation>
+        <translation>„%1“ ist keine Entprellzeit von A bis E</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not &quot;low&quot; or &quot;high&quot;</source>
-        <translation>&quot;%1&quot; ist weder &quot;low&quot; noch &quot;high&quot;</translation>
+        <translation>„%1“ ist weder „low“ noch „high“</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not &quot;static&quot; or &quot;breath&quot;</source>
-        <translation>&quot;%1&quot; ist weder &quot;static&quot; noch &quot;breath&quot;</translation>
+        <translation>„%1“ ist weder „static“ noch „breath“</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a colour #RRGGBB</source>
-        <translation>&quot;%1&quot; ist keine Farbe im Format #RRGGBB</translation>
+        <translation>„%1“ ist keine Farbe im Format #RRGGBB</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a button function</source>
-        <translation>&quot;%1&quot; ist keine Tastenfunktion</translation>
-    </message>
-    <message>
-        <source>the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)</source>
-        <translation>das Profil stammt von der %1, die Maus ist die %2 (mit --any-model wird es trotzdem übernommen)</translation>
-    </message>
-    <message>
-        <source>%1: the mouse holds %2, not %3</source>
-        <translation>%1: die Maus hat %2 statt %3</translation>
+        <translation>„%1“ ist keine Tastenfunktion</translation>
     </message>
     <message>
         <source>profile: %1: not a regular file (a pipe, a device or a socket)</source>
         <translation>Profil: %1: keine reguläre Datei (eine Pipe, ein Gerät oder ein Socket)</translation>
+    </message>
+    <message>
+        <source>%1, not %2</source>
+        <translation>%1 statt %2</translation>
+    </message>
+    <message>
+        <source>%1, not %2;</source>
+        <translation>%1 statt %2;</translation>
+    </message>
+    <message>
+        <source>line %1 of %2: not valid JSON</source>
+        <translation>Zeile %1 von %2: kein gültiges JSON</translation>
+    </message>
+    <message>
+        <source>unknown key &quot;%1&quot;</source>
+        <translation>unbekannter Schlüssel „%1“</translation>
     </message>
 </context>
 <context>
     <name>TrayCompanion</name>
     <message>
         <source>No mouse</source>
-        <translation>Keine Maus</translation>
+        <translation>Keine Maus verbunden</translation>
     </message>
     <message>
         <source>%1 asleep or off</source>
-        <translation>%1 schläft oder ist aus</translation>
+        <translation>%1 im Ruhezustand oder ausgeschaltet</translation>
     </message>
     <message>
         <source>%1: resetting</source>
@@ -773,7 +853,7 @@
     </message>
     <message>
         <source>%1: %2 %, charging</source>
-        <translation>%1: %2 %, lädt</translation>
+        <translation>%1: %2 %, wird aufgeladen</translation>
     </message>
     <message>
         <source>%1: %2 %</source>
@@ -781,19 +861,19 @@
     </message>
     <message>
         <source>%1 battery low: %2 %</source>
-        <translation>%1 Akku schwach: %2 %</translation>
+        <translation>%1: Akku schwach (%2 %)</translation>
     </message>
     <message>
         <source>%1 battery critically low: %2 %</source>
-        <translation>%1 Akku fast leer: %2 %</translation>
+        <translation>%1: Akku fast leer (%2 %)</translation>
     </message>
     <message>
         <source>%1 fully charged</source>
-        <translation>%1 vollständig geladen</translation>
+        <translation>%1 vollständig aufgeladen</translation>
     </message>
     <message>
         <source>Torvale is still running in the tray; quit it from the tray icon&apos;s menu.</source>
-        <translation>Torvale läuft im Infobereich weiter; beenden Sie es über das Menü des Symbols.</translation>
+        <translation>Torvale läuft im Infobereich weiter; beenden Sie es über das Menü des Symbols im Infobereich.</translation>
     </message>
     <message>
         <source>No saved profiles</source>

@@ -12,7 +12,7 @@
     <name>FormZEP</name>
     <message>
         <source>DPI Level</source>
-        <translation>DPI 档位</translation>
+        <translation>DPI 档位数</translation>
     </message>
     <message>
         <source>LED effect</source>
@@ -96,7 +96,7 @@
     </message>
     <message>
         <source>DPI Level : </source>
-        <translation>DPI 档位：</translation>
+        <translation>DPI 档位数：</translation>
     </message>
     <message>
         <source>Key Settings</source>
@@ -112,7 +112,7 @@
     </message>
     <message>
         <source>Debounce Time : </source>
-        <translation>按键消抖：</translation>
+        <translation>消抖时间：</translation>
     </message>
     <message>
         <source>Lift Off : </source>
@@ -148,7 +148,7 @@
     </message>
     <message>
         <source>Reset</source>
-        <translation>恢复出厂</translation>
+        <translation>恢复出厂设置</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -180,7 +180,7 @@
     </message>
     <message>
         <source>Mouse disconnected</source>
-        <translation>鼠标已断开连接</translation>
+        <translation>未连接鼠标</translation>
     </message>
     <message>
         <source>Mouse asleep or off</source>
@@ -200,7 +200,7 @@
     </message>
     <message>
         <source>DPI Color Error</source>
-        <translation>设置 DPI 颜色失败</translation>
+        <translation>设置 DPI 档位颜色失败</translation>
     </message>
     <message>
         <source>At Least One Left Key</source>
@@ -224,115 +224,35 @@
     </message>
     <message>
         <source>Profile</source>
-        <translation>配置</translation>
-    </message>
-    <message>
-        <source>Polling rate</source>
-        <translation>回报率</translation>
-    </message>
-    <message>
-        <source>Debounce time</source>
-        <translation>消抖时间</translation>
-    </message>
-    <message>
-        <source>Angle snapping</source>
-        <translation>直线修正</translation>
-    </message>
-    <message>
-        <source>Motion sync</source>
-        <translation>运动同步</translation>
-    </message>
-    <message>
-        <source>DPI levels</source>
-        <translation>DPI 档位</translation>
-    </message>
-    <message>
-        <source>Button functions</source>
-        <translation>按键功能</translation>
-    </message>
-    <message>
-        <source>%1: already held</source>
-        <translation>%1：已是此值</translation>
-    </message>
-    <message>
-        <source>%1: written</source>
-        <translation>%1：已写入</translation>
-    </message>
-    <message>
-        <source>%1: refused by the mouse</source>
-        <translation>%1：鼠标拒绝</translation>
-    </message>
-    <message>
-        <source>%1: not verified, the mouse stopped answering</source>
-        <translation>%1：未确认，鼠标已无响应</translation>
-    </message>
-    <message>
-        <source>%1: not reached</source>
-        <translation>%1：未执行</translation>
-    </message>
-    <message>
-        <source>This profile cannot be loaded; nothing was written.</source>
-        <translation>无法加载此配置，未写入任何内容。</translation>
+        <translation>配置文件</translation>
     </message>
     <message>
         <source>Save profile</source>
-        <translation>保存配置</translation>
+        <translation>保存配置文件</translation>
     </message>
     <message>
         <source>The mouse did not answer; no profile was saved.</source>
-        <translation>鼠标无响应，未保存配置。</translation>
+        <translation>鼠标无响应，未保存配置文件。</translation>
     </message>
     <message>
         <source>The profile could not be saved.</source>
-        <translation>无法保存配置。</translation>
+        <translation>无法保存配置文件。</translation>
     </message>
     <message>
         <source>Load profile</source>
-        <translation>加载配置</translation>
+        <translation>加载配置文件</translation>
     </message>
     <message>
         <source>Load the profile &quot;%1&quot; onto the mouse?</source>
-        <translation>将配置“%1”加载到鼠标？</translation>
-    </message>
-    <message>
-        <source>No mouse to load the profile onto.</source>
-        <translation>没有可加载配置的鼠标。</translation>
+        <translation>将配置文件“%1”加载到鼠标？</translation>
     </message>
     <message>
         <source>This profile is for the %1. Write what the %2 can take of it?</source>
-        <translation>此配置属于 %1。是否写入 %2 支持的部分？</translation>
-    </message>
-    <message>
-        <source>The mouse is gone; nothing was written.</source>
-        <translation>鼠标已断开，未写入任何内容。</translation>
-    </message>
-    <message>
-        <source>The mouse did not answer; nothing was written.</source>
-        <translation>鼠标无响应，未写入任何内容。</translation>
-    </message>
-    <message>
-        <source>Not for this model: %1</source>
-        <translation>不适用于此型号：%1</translation>
-    </message>
-    <message>
-        <source>The profile was loaded only in part.</source>
-        <translation>配置仅部分加载。</translation>
-    </message>
-    <message>
-        <source>The mouse already holds this profile; nothing was written.</source>
-        <translation>鼠标已是此配置，未写入任何内容。</translation>
-    </message>
-    <message>
-        <source>Profile loaded.</source>
-        <translation>配置已加载。</translation>
-    </message>
-    <message>
-        <source>%1; nothing was written.</source>
-        <translation>%1；未写入任何内容。</translation>
+        <translation>此配置文件属于 %1。是否写入 %2 支持的部分？</translation>
     </message>
     <message>
         <source>%1; no profile was saved.</source>
-        <translation>%1；未保存配置。</translation>
+        <translation>%1；未保存配置文件。</translation>
     </message>
     <message>
         <source>Opens the list of functions for the mouse button numbered beside it in the picture.</source>
@@ -429,6 +349,46 @@
     <message>
         <source>The reset was sent and the mouse accepted it, but it did not come back.</source>
         <translation>恢复出厂设置命令已发送并被鼠标接受，但鼠标之后没有重新连接。</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; cannot be loaded; nothing was written.</source>
+        <translation>无法加载配置文件“%1”，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The %1 is asleep or off; the profile &quot;%2&quot; was not loaded.</source>
+        <translation>%1 已休眠或关闭，未加载配置文件“%2”。</translation>
+    </message>
+    <message>
+        <source>Wake the mouse with a click or a move, then load the profile again.</source>
+        <translation>请点击或移动鼠标将其唤醒，然后重新加载配置文件。</translation>
+    </message>
+    <message>
+        <source>No mouse to load the profile &quot;%1&quot; onto.</source>
+        <translation>未连接鼠标，无法加载配置文件“%1”。</translation>
+    </message>
+    <message>
+        <source>%1; the profile &quot;%2&quot; was not loaded.</source>
+        <translation>%1；未加载配置文件“%2”。</translation>
+    </message>
+    <message>
+        <source>The mouse is gone; the profile &quot;%1&quot; was not loaded.</source>
+        <translation>鼠标已断开，未加载配置文件“%1”。</translation>
+    </message>
+    <message>
+        <source>The mouse did not answer; the profile &quot;%1&quot; was not loaded.</source>
+        <translation>鼠标无响应，未加载配置文件“%1”。</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was loaded only in part.</source>
+        <translation>配置文件“%1”仅部分加载。</translation>
+    </message>
+    <message>
+        <source>The mouse already holds the profile &quot;%1&quot;; nothing was written.</source>
+        <translation>鼠标已是配置文件“%1”的设置，无需更改。</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was loaded.</source>
+        <translation>配置文件“%1”已加载。</translation>
     </message>
 </context>
 <context>
@@ -603,11 +563,7 @@
     </message>
     <message>
         <source>At Least One Left Key: one button must keep &quot;Left Key&quot;</source>
-        <translation>至少需要保留一个左键：必须有一个按键设为 &quot;Left Key&quot;</translation>
-    </message>
-    <message>
-        <source>profile:</source>
-        <translation>配置:</translation>
+        <translation>至少需要保留一个左键：必须有一个按键设为“左键”</translation>
     </message>
     <message>
         <source>a fraction</source>
@@ -662,10 +618,6 @@
         <translation>必须是 %1</translation>
     </message>
     <message>
-        <source>unknown key</source>
-        <translation>未知的键</translation>
-    </message>
-    <message>
         <source>missing</source>
         <translation>缺失</translation>
     </message>
@@ -674,16 +626,12 @@
         <translation>%1 超出范围 %2 至 %3</translation>
     </message>
     <message>
-        <source>%1 is outside %2 to %3 for the %4</source>
-        <translation>%1 超出 %4 的范围 %2 至 %3</translation>
-    </message>
-    <message>
         <source>%1 Hz is not a rate the %2 offers (%3)</source>
         <translation>%2 不支持 %1 Hz 回报率（可选：%3）</translation>
     </message>
     <message>
         <source>the mouse has debounce rows A to E only</source>
-        <translation>鼠标只有 A 至 E 的消抖档位</translation>
+        <translation>鼠标的消抖时间只有 A 至 E 档</translation>
     </message>
     <message>
         <source>has %1 levels, not %2</source>
@@ -694,74 +642,206 @@
         <translation>有 %1 个按键，应为 %2 个</translation>
     </message>
     <message>
-        <source>profile: the document:</source>
-        <translation>配置文档:</translation>
-    </message>
-    <message>
         <source>given twice</source>
         <translation>重复给出</translation>
+    </message>
+    <message>
+        <source>polling rate</source>
+        <translation>回报率</translation>
+    </message>
+    <message>
+        <source>debounce time</source>
+        <translation>消抖时间</translation>
+    </message>
+    <message>
+        <source>lift-off distance</source>
+        <translation>静默高度</translation>
+    </message>
+    <message>
+        <source>angle snapping</source>
+        <translation>直线修正</translation>
+    </message>
+    <message>
+        <source>motion sync</source>
+        <translation>运动同步</translation>
+    </message>
+    <message>
+        <source>LED</source>
+        <translation>灯光</translation>
+    </message>
+    <message>
+        <source>DPI levels</source>
+        <translation>DPI 档位</translation>
+    </message>
+    <message>
+        <source>button functions</source>
+        <translation>按键功能</translation>
+    </message>
+    <message>
+        <source>%1: already held</source>
+        <translation>%1：无需更改</translation>
+    </message>
+    <message>
+        <source>%1: written</source>
+        <translation>%1：已写入</translation>
+    </message>
+    <message>
+        <source>%1: refused by the mouse</source>
+        <translation>%1：鼠标拒绝</translation>
+    </message>
+    <message>
+        <source>%1: refused by the mouse, which holds</source>
+        <translation>%1：鼠标拒绝，鼠标保存的是</translation>
+    </message>
+    <message>
+        <source>%1: not verified, the mouse stopped answering</source>
+        <translation>%1：未确认，鼠标已无响应</translation>
+    </message>
+    <message>
+        <source>%1: not reached</source>
+        <translation>%1：未执行</translation>
+    </message>
+    <message>
+        <source>%1: not written:</source>
+        <translation>%1：未写入：</translation>
+    </message>
+    <message>
+        <source>1 setting already held</source>
+        <translation>1 项设置无需更改</translation>
+    </message>
+    <message>
+        <source>%1 settings already held</source>
+        <translation>%1 项设置无需更改</translation>
+    </message>
+    <message>
+        <source>line %1: not valid JSON</source>
+        <translation>第 %1 行：不是有效的 JSON</translation>
+    </message>
+    <message>
+        <source>%1 DPI is above this model&apos;s %2</source>
+        <translation>%1 DPI 超出此型号的上限 %2</translation>
+    </message>
+    <message>
+        <source>%1 DPI is below the lowest, %2</source>
+        <translation>%1 DPI 低于下限 %2</translation>
+    </message>
+    <message>
+        <source>%1:</source>
+        <translation>%1：</translation>
+    </message>
+    <message>
+        <source>the document</source>
+        <translation>文档</translation>
+    </message>
+    <message>
+        <source>profile format</source>
+        <translation>配置文件格式</translation>
+    </message>
+    <message>
+        <source>profile version</source>
+        <translation>配置文件版本</translation>
+    </message>
+    <message>
+        <source>model</source>
+        <translation>型号</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>LED state</source>
+        <translation>灯光状态</translation>
+    </message>
+    <message>
+        <source>LED effect</source>
+        <translation>灯效</translation>
+    </message>
+    <message>
+        <source>number of DPI levels</source>
+        <translation>DPI 档位数</translation>
+    </message>
+    <message>
+        <source>current DPI level</source>
+        <translation>当前 DPI 档位</translation>
+    </message>
+    <message>
+        <source>list of DPI levels</source>
+        <translation>DPI 档位列表</translation>
+    </message>
+    <message>
+        <source>level %1:</source>
+        <translation>档位 %1：</translation>
+    </message>
+    <message>
+        <source>colour of level %1:</source>
+        <translation>档位 %1 的颜色：</translation>
+    </message>
+    <message>
+        <source>button %1:</source>
+        <translation>按键 %1：</translation>
     </message>
 </context>
 <context>
     <name>ProfileQuoted</name>
     <message>
         <source>profile: %1: %2</source>
-        <translation>配置：%1：%2</translation>
+        <translation>配置文件：%1：%2</translation>
     </message>
     <message>
         <source>profile: %1: larger than %2 MiB, not a profile</source>
-        <translation>配置：%1：大于 %2 MiB，不是配置文件</translation>
-    </message>
-    <message>
-        <source>profile: %1:</source>
-        <translation>配置 %1:</translation>
-    </message>
-    <message>
-        <source>profile: not valid JSON: %1</source>
-        <translation>配置：不是有效的 JSON：%1</translation>
+        <translation>配置文件：%1：大于 %2 MiB，不是配置文件</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a rate in Hz or &quot;Unknown (N)&quot;</source>
-        <translation>&quot;%1&quot; 既不是以 Hz 为单位的回报率，也不是 &quot;Unknown (N)&quot;</translation>
+        <translation>“%1”既不是以 Hz 为单位的回报率，也不是“Unknown (N)”</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a debounce letter A to E</source>
-        <translation>&quot;%1&quot; 不是 A 至 E 的消抖档位字母</translation>
+        <translation>“%1”不是消抖时间的档位字母（A 至 E）</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not &quot;low&quot; or &quot;high&quot;</source>
-        <translation>&quot;%1&quot; 不是 &quot;low&quot; 或 &quot;high&quot;</translation>
+        <translation>“%1”不是“low”或“high”</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not &quot;static&quot; or &quot;breath&quot;</source>
-        <translation>&quot;%1&quot; 不是 &quot;static&quot; 或 &quot;breath&quot;</translation>
+        <translation>“%1”不是“static”或“breath”</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a colour #RRGGBB</source>
-        <translation>&quot;%1&quot; 不是 #RRGGBB 格式的颜色</translation>
+        <translation>“%1”不是 #RRGGBB 格式的颜色</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is not a button function</source>
-        <translation>&quot;%1&quot; 不是按键功能</translation>
-    </message>
-    <message>
-        <source>the profile is for the %1, the mouse is the %2 (--any-model restores it anyway)</source>
-        <translation>此配置属于 %1，而鼠标是 %2（使用 --any-model 仍可导入）</translation>
-    </message>
-    <message>
-        <source>%1: the mouse holds %2, not %3</source>
-        <translation>%1：鼠标保存的是 %2，而不是 %3</translation>
+        <translation>“%1”不是按键功能</translation>
     </message>
     <message>
         <source>profile: %1: not a regular file (a pipe, a device or a socket)</source>
         <translation>配置：%1：不是普通文件（而是管道、设备或套接字）</translation>
+    </message>
+    <message>
+        <source>%1, not %2</source>
+        <translation>%1，而不是 %2</translation>
+    </message>
+    <message>
+        <source>%1, not %2;</source>
+        <translation>%1，而不是 %2；</translation>
+    </message>
+    <message>
+        <source>line %1 of %2: not valid JSON</source>
+        <translation>%2 第 %1 行：不是有效的 JSON</translation>
+    </message>
+    <message>
+        <source>unknown key &quot;%1&quot;</source>
+        <translation>未知的键“%1”</translation>
     </message>
 </context>
 <context>
     <name>TrayCompanion</name>
     <message>
         <source>No mouse</source>
-        <translation>没有鼠标</translation>
+        <translation>未连接鼠标</translation>
     </message>
     <message>
         <source>%1 asleep or off</source>
@@ -769,23 +849,23 @@
     </message>
     <message>
         <source>%1: resetting</source>
-        <translation>%1：正在重置</translation>
+        <translation>%1：正在恢复出厂设置</translation>
     </message>
     <message>
         <source>%1: %2 %, charging</source>
-        <translation>%1：%2 %，正在充电</translation>
+        <translation>%1：%2%，充电中</translation>
     </message>
     <message>
         <source>%1: %2 %</source>
-        <translation>%1：%2 %</translation>
+        <translation>%1：%2%</translation>
     </message>
     <message>
         <source>%1 battery low: %2 %</source>
-        <translation>%1 电量低：%2 %</translation>
+        <translation>%1 电量低：%2%</translation>
     </message>
     <message>
         <source>%1 battery critically low: %2 %</source>
-        <translation>%1 电量严重不足：%2 %</translation>
+        <translation>%1 电量严重不足：%2%</translation>
     </message>
     <message>
         <source>%1 fully charged</source>
@@ -797,7 +877,7 @@
     </message>
     <message>
         <source>No saved profiles</source>
-        <translation>没有已保存的配置</translation>
+        <translation>没有已保存的配置文件</translation>
     </message>
     <message>
         <source>The autostart entry could not be written: %1</source>

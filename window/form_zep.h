@@ -9,6 +9,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -53,8 +54,8 @@ public:
     enum class WithoutMouse { say_so, wait };
     // The same with the finding and reading started earlier (before the
     // toolkit, say); nothing else may use the device link until it is done.
-    FormZEP(WindowSeams seams, std::future<MouseLoad> started_load, WithoutMouse without_mouse = WithoutMouse::say_so,
-            QWidget* parent = nullptr);
+    FormZEP(WindowSeams seams, std::future<MouseLoad> started_load,
+            WithoutMouse without_mouse = WithoutMouse::say_so, QWidget* parent = nullptr);
     ~FormZEP() override;
 
     bool device_found() const { return found_at_start; }
@@ -105,7 +106,6 @@ signals:
     void presented();
 
 public:
-
     // ---- Handlers ----------------------------------------------------------
     void refresh_btn_Click();
 
@@ -137,13 +137,19 @@ public:
     void profile_btn_Click();
     void save_profile();
     void choose_and_load_profile();
-    // What loading a profile came to, in words: a headline and one line per
-    // setting (or the reason nothing was written).
+    // What loading a profile came to, in words: a headline naming the
+    // profile, one line per setting (or why nothing was written), and the
+    // JSON reader's own words, in English, for the box's details.
     struct ProfileLoad {
         QString headline;
-        QString details;
+        QStringList lines;
+        QStringList changes;  // the lines but those of settings the mouse held already
+        int already_held = 0;
+        QString reader_words;
         // Information when the mouse holds the whole profile; a warning otherwise.
         BoxIcon icon = BoxIcon::warning;
+
+        void add(const QString& line, bool held = false);
     };
     // Checks the whole file, asks before another model's profile, writes only
     // what differs and shows what the mouse then holds. Only a regular file

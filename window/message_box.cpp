@@ -158,3 +158,12 @@ std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& text, 
     box->setEscapeButton(QMessageBox::Cancel);
     return box;
 }
+
+std::unique_ptr<QMessageBox> lines_box(QWidget* parent, BoxIcon icon, const QString& text,
+                                       const QStringList& lines, const QString& details) {
+    auto box = message_box(parent, BoxText{icon, text, {}, details});
+    QString html;
+    for (const QString& line : lines) html += paragraph(line, true);
+    if (!html.isEmpty()) box->setInformativeText(html);
+    return box;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "window_seams.h"
@@ -27,3 +28,9 @@ std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& text, 
 // text would be; the words that joined the commands ("&&") are left out.
 // Paths in the running text are never broken inside either.
 QString commands_on_lines(const QString& plain);
+
+// The same box (its icon, text and details) with lines under its text, each a paragraph laid out whole on
+// one line (a profile's account: one line per setting), and `details`
+// behind the box's Details button.
+std::unique_ptr<QMessageBox> lines_box(QWidget* parent, BoxIcon icon, const QString& text,
+                                       const QStringList& lines, const QString& details);

@@ -29,64 +29,48 @@ QString model_name(std::int32_t model) {
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QString setting_name(mouse_record record) {
-    switch (record) {
-        case mouse_record::polling:
-            return FormZEP::tr("Polling rate");
-        case mouse_record::debounce:
-            return FormZEP::tr("Debounce time");
-        case mouse_record::lift_off:
-            return FormZEP::tr("Lift-off distance");
-        case mouse_record::angle:
-            return FormZEP::tr("Angle snapping");
-        case mouse_record::motion:
-            return FormZEP::tr("Motion sync");
-        case mouse_record::led:
-            return FormZEP::tr("LED");
-        case mouse_record::dpi:
-            return FormZEP::tr("DPI levels");
-        case mouse_record::keys:
-            break;
-    }
-    return FormZEP::tr("Button functions");
-}
-
-// One setting's line: its name and what became of it.
-QString setting_line(const setting_report& setting) {
-    const QString name = setting_name(setting.record);
-    switch (setting.outcome) {
-        case setting_outcome::unchanged:
-            return FormZEP::tr("%1: already held").arg(name);
-        case setting_outcome::written:
-            return FormZEP::tr("%1: written").arg(name);
-        case setting_outcome::refused: {
-            QString line = FormZEP::tr("%1: refused by the mouse").arg(name);
-            // The keys and values themselves are named as the profile names them.
-            for (const zep_message& difference : setting.differences)
-                line += QStringLiteral("\n    ") + translated(difference);
-            return line;
-        }
-        case setting_outcome::not_verified:
-            return FormZEP::tr("%1: not verified, the mouse stopped answering").arg(name);
-        case setting_outcome::not_reached:
-            break;
-    }
-    return FormZEP::tr("%1: not reached").arg(name);
-}
-
-// The status strip's busy text, begun as a sentence for a dialog.
-QString busy_sentence() {
-    QString text = translated(mouse_busy_text);
+// A text begun as a line or a sentence is: the profile core's start in lower case.
+QString as_line(QString text) {
     if (!text.isEmpty()) text[0] = text[0].toUpper();
     return text;
 }
 
-QString busy_nothing_written() {
-    return FormZEP::tr("%1; nothing was written.").arg(busy_sentence());
+QString line_of(const std::vector<zep_message>& messages) {
+    return as_line(translated(messages));
 }
 
-FormZEP::ProfileLoad refused_whole(const QString& reason) {
-    return {FormZEP::tr("This profile cannot be loaded; nothing was written."), reason};
+// The status strip's busy text, begun as a sentence for a dialog.
+QString busy_sentence() {
+    return as_line(translated(mouse_busy_text));
+}
+
+// The profile's name as a person reads it: its file's, without ".json".
+QString profile_name(const QString& path) {
+    return readable_text(file_name_text(path_of(path).stem()));
+}
+
+// A headline and nothing under it.
+FormZEP::ProfileLoad told(const QString& headline, const QStringList& lines = {}) {
+    FormZEP::ProfileLoad load{headline, {}, {}, 0, {}};
+    for (const QString& line : lines) load.add(line);
+    return load;
+}
+
+// The file, refused whole before the mouse is touched.
+FormZEP::ProfileLoad refused_whole(const QString& path, const profile_error& error) {
+    const std::string file = readable_text(file_name_text(path_of(path).filename())).toStdString();
+    FormZEP::ProfileLoad load =
+        told(FormZEP::tr("The profile \"%1\" cannot be loaded; nothing was written.").arg(profile_name(path)),
+             {line_of(refusal_in_file(error, file))});
+    load.reader_words = QString::fromStdString(error.reader_words());
+    return load;
+}
+
+// The model the file is checked against: the mouse's, or its receiver's while
+// it sleeps; with no mouse known, the model the file names.
+std::optional<int> model_to_check(const std::string& text) {
+    if (ret && ret->status != -1 && ret->model >= 0) return ret->model;
+    return profile_model_named(text);
 }
 
 }  // namespace
@@ -96,7 +80,8 @@ void FormZEP::build_profile_menu() {
     zep_profile_menu->setObjectName(QStringLiteral("zep_profile_menu"));
     QAction* save = zep_profile_menu->addAction(tr("&Save profile…"), this, &FormZEP::save_profile);
     save->setObjectName(QStringLiteral("save_profile_action"));
-    QAction* load = zep_profile_menu->addAction(tr("&Load profile…"), this, &FormZEP::choose_and_load_profile);
+    QAction* load =
+        zep_profile_menu->addAction(tr("&Load profile…"), this, &FormZEP::choose_and_load_profile);
     load->setObjectName(QStringLiteral("load_profile_action"));
     zep_profile_menu->addSeparator()->setObjectName(QStringLiteral("saved_profiles_start"));
     connect(zep_profile_menu, &QMenu::aboutToShow, this, &FormZEP::list_saved_profiles);
@@ -141,9 +126,11 @@ void FormZEP::save_profile() {
         // Asked before mouse_lost(), whose own look at the mouse may clear it.
         const bool busy = zep_mouse_busy();
         if (!mouse_lost())
-            seams.show_box(this, {BoxIcon::warning, tr("The mouse did not answer; no profile was saved."), {}, {}});
+            seams.show_box(this,
+                           {BoxIcon::warning, tr("The mouse did not answer; no profile was saved."), {}, {}});
         else if (busy)
-            seams.show_box(this, {BoxIcon::warning, tr("%1; no profile was saved.").arg(busy_sentence()), {}, {}});
+            seams.show_box(this,
+                           {BoxIcon::warning, tr("%1; no profile was saved.").arg(busy_sentence()), {}, {}});
         return;
     }
     take_into_snapshot(held);
@@ -163,7 +150,15 @@ void FormZEP::choose_and_load_profile() {
 
 void FormZEP::load_profile_and_tell(const QString& path) {
     if (const std::optional<ProfileLoad> loaded = load_profile(path))
-        seams.show_box(this, {loaded->icon, loaded->headline, loaded->details, {}});
+        seams.show_lines(this, loaded->icon, loaded->headline, loaded->lines, loaded->reader_words);
+}
+
+void FormZEP::ProfileLoad::add(const QString& line, bool held) {
+    lines << line;
+    if (held)
+        ++already_held;
+    else
+        changes << line;
 }
 
 void FormZEP::offer_profile(const QString& path) {
@@ -172,32 +167,39 @@ void FormZEP::offer_profile(const QString& path) {
     try {
         refuse_unless_regular_file(path_of(path));
     } catch (const profile_error& error) {
-        const ProfileLoad refused = refused_whole(translated(error.message()));
-        seams.show_box(this, {refused.icon, refused.headline, refused.details, {}});
+        const ProfileLoad refused = refused_whole(path, error);
+        seams.show_lines(this, refused.icon, refused.headline, refused.lines, refused.reader_words);
         return;
     }
-    const QString question = tr("Load the profile \"%1\" onto the mouse?")
-                                 .arg(readable_text(file_name_text(path_of(path).stem())));
+    const QString question = tr("Load the profile \"%1\" onto the mouse?").arg(profile_name(path));
     if (seams.ask_ok_cancel(this, question, QStringLiteral("Torvale"))) load_profile_and_tell(path);
 }
 
 std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
-    if (state != MouseState::present || !mouse_found(ret)) return ProfileLoad{tr("No mouse to load the profile onto."), {}};
-    const std::int32_t model = ret->model;
-    // The whole file is checked before the mouse is touched.
+    const QString name = profile_name(path);
+    // The whole file is checked first, whatever the mouse is doing, and
+    // before the mouse is touched.
     model_profile profile;
     try {
-        profile = profile_for_model(read_profile_file(path_of(path), profile_source::regular_file), model);
+        const std::string text = read_profile_file(path_of(path), profile_source::regular_file);
+        if (const std::optional<int> model = model_to_check(text)) profile = profile_for_model(text, *model);
     } catch (const profile_error& error) {
-        return refused_whole(translated(error.message()));
+        return refused_whole(path, error);
     }
+    if (state == MouseState::asleep)
+        return told(tr("The %1 is asleep or off; the profile \"%2\" was not loaded.")
+                        .arg(model_name(ret->model), name),
+                    {tr("Wake the mouse with a click or a move, then load the profile again.")});
+    if (state != MouseState::present || !mouse_found(ret))
+        return told(tr("No mouse to load the profile \"%1\" onto.").arg(name));
+    const std::int32_t model = ret->model;
     if (profile.other_model) {
         const QString question = tr("This profile is for the %1. Write what the %2 can take of it?")
                                      .arg(text_of(profile.model), model_name(model));
         if (!seams.ask_ok_cancel(this, question, QStringLiteral("Torvale"))) return std::nullopt;
         // The mouse may have gone while the question waited for an answer.
         if (state != MouseState::present || !mouse_found(ret) || ret->model != model)
-            return ProfileLoad{tr("No mouse to load the profile onto."), {}};
+            return told(tr("No mouse to load the profile \"%1\" onto.").arg(name));
     }
 
     // Compared with what the mouse holds now, not with what was last shown.
@@ -206,10 +208,9 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
         // Asked before mouse_lost(), whose own look at the mouse may clear it.
         const bool busy = zep_mouse_busy();
         const bool lost = mouse_lost();
-        if (busy) return ProfileLoad{busy_nothing_written(), {}};
-        return ProfileLoad{lost ? tr("The mouse is gone; nothing was written.")
-                                : tr("The mouse did not answer; nothing was written."),
-                           {}};
+        if (busy) return told(tr("%1; the profile \"%2\" was not loaded.").arg(busy_sentence(), name));
+        return told(lost ? tr("The mouse is gone; the profile \"%1\" was not loaded.").arg(name)
+                         : tr("The mouse did not answer; the profile \"%1\" was not loaded.").arg(name));
     }
     mouse_settings wanted;
     try {
@@ -217,30 +218,29 @@ std::optional<FormZEP::ProfileLoad> FormZEP::load_profile(const QString& path) {
     } catch (const profile_error& error) {
         take_into_snapshot(held);
         update_ui();
-        return refused_whole(translated(error.message()));
+        return refused_whole(path, error);
     }
     const apply_report report = write_profile(profile.request, wanted, held, model, false);
 
-    QStringList lines;
-    for (const setting_report& setting : report.settings) lines << setting_line(setting);
-    for (const profile_error& reason : profile.left_out)
-        lines << tr("Not for this model: %1").arg(translated(reason.message()));
-    QString headline = tr("The profile was loaded only in part.");
-    BoxIcon icon = BoxIcon::warning;
+    ProfileLoad load = told(tr("The profile \"%1\" was loaded only in part.").arg(name));
+    for (const setting_report& setting : report.settings)
+        load.add(line_of(setting_line(setting)), setting.outcome == setting_outcome::unchanged);
+    for (const profile_error& reason : profile.left_out) load.add(line_of(left_out_line(reason)));
     if (report.busy && report.nothing_sent()) {
-        headline = busy_nothing_written();
+        load.headline = tr("%1; the profile \"%2\" was not loaded.").arg(busy_sentence(), name);
     } else if (report.busy) {
         // Why the rest was not reached comes first.
-        lines.prepend(busy_sentence());
+        load.lines.prepend(busy_sentence());
+        load.changes.prepend(busy_sentence());
     } else if (report.nothing_to_change() && profile.left_out.empty()) {
-        headline = tr("The mouse already holds this profile; nothing was written.");
-        icon = BoxIcon::information;
+        load.headline = tr("The mouse already holds the profile \"%1\"; nothing was written.").arg(name);
+        load.icon = BoxIcon::information;
     } else if (report.complete() && profile.left_out.empty()) {
-        headline = tr("Profile loaded.");
-        icon = BoxIcon::information;
+        load.headline = tr("The profile \"%1\" was loaded.").arg(name);
+        load.icon = BoxIcon::information;
     }
 
     take_into_snapshot(report.held);
     if (!report.mouse_stopped() || !mouse_lost()) update_ui();
-    return ProfileLoad{headline, lines.join(u'\n'), icon};
+    return load;
 }

@@ -14,6 +14,7 @@
 #include "form_zep.h"
 #include "mouse_records.h"
 #include "preferences.h"
+#include "profile_apply.h"
 #include "saved_profile_entries.h"
 #include "snapshot.h"
 #include "translated_text.h"
@@ -224,9 +225,14 @@ void TrayCompanion::present_profiles() {
 }
 
 // As the window's Load, told by a notification: the window may be hidden.
+// A notification shows a few lines only, so the settings the mouse held
+// already are counted in one line after what was written or failed.
 void TrayCompanion::load_profile(const QString& path) {
-    if (const std::optional<FormZEP::ProfileLoad> loaded = window.load_profile(path))
-        notify(loaded->headline, NoticeUrgency::normal, loaded->details);
+    const std::optional<FormZEP::ProfileLoad> loaded = window.load_profile(path);
+    if (!loaded) return;
+    QStringList body = loaded->changes;
+    if (loaded->already_held > 0) body << translated(already_held_line(loaded->already_held));
+    notify(loaded->headline, NoticeUrgency::normal, body.join(QLatin1Char('\n')));
 }
 
 // The tick is whether the entry is there, not what was last chosen.

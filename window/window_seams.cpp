@@ -43,6 +43,8 @@ WindowSeams WindowSeams::real() {
     return {
         [](QWidget* parent, const QString& text) { message_box(parent, text)->exec(); },
         [](QWidget* parent, const BoxText& box) { message_box(parent, box)->exec(); },
+        [](QWidget* parent, BoxIcon icon, const QString& text, const QStringList& lines,
+           const QString& details) { lines_box(parent, icon, text, lines, details)->exec(); },
         [](QWidget* parent, const QString& text, const QString& caption) {
             return question_box(parent, text, caption)->exec() == QMessageBox::Ok;
         },

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,12 @@ struct WindowSeams {
     std::function<void(QWidget* parent, const QString& text)> show_message;
     // A box this program adds, with its icon, next step and details.
     std::function<void(QWidget* parent, const BoxText& box)> show_box;
+    // A box of lines under its text, each whole on a line of its own, never
+    // run together or wrapped; `details` (words kept in English) go under
+    // the box's Details.
+    std::function<void(QWidget* parent, BoxIcon icon, const QString& text, const QStringList& lines,
+                       const QString& details)>
+        show_lines;
     // A question box with OK and Cancel, Cancel the default; true when the
     // answer is OK.
     std::function<bool(QWidget* parent, const QString& text, const QString& caption)> ask_ok_cancel;

@@ -187,10 +187,10 @@ const std::vector<bad_case> bad_cases{
         "settings.dpi.levels: must be a list"),
     import_case(
         "DpiAboveTheModelsMaximum", [](json& d) { d["settings"]["dpi"]["levels"][6]["dpi"] = 19100; },
-        "settings.dpi.levels[6].dpi: 19100 is outside 50 to 19000"),
+        "settings.dpi.levels[6].dpi: 19100 is outside 50 to 19000 for the ZEP (level 7)"),
     import_case(
         "DpiBelowFifty", [](json& d) { d["settings"]["dpi"]["levels"][0]["dpi"] = 40; },
-        "settings.dpi.levels[0].dpi: 40 is outside"),
+        "settings.dpi.levels[0].dpi: 40 is outside 50 to 19000 for the ZEP (level 1)"),
     import_case(
         "DpiNegative", [](json& d) { d["settings"]["dpi"]["levels"][0]["dpi"] = -400; }, "-400"),
     import_case(

@@ -176,7 +176,8 @@ TEST_F(Profile, ValuesTheMouseHoldsDifferentlyAreReported) {
                                      {{"dpi", 9000}}});
     const run_result result = import(only({{"polling_hz", 250}, {"dpi", {{"levels", levels}}}}));
     EXPECT_EQ(result.status, 3);
-    EXPECT_NE(result.err.find("dpi.levels[5].dpi: the mouse holds 10000, not 12800"), std::string::npos)
+    EXPECT_NE(result.err.find("dpi.levels[5].dpi: the mouse holds 10000, not 12800 (level 6)"),
+              std::string::npos)
         << result.err;
     EXPECT_EQ(result.err.find("levels[6]"), std::string::npos) << "9000 was taken: " << result.err;
     EXPECT_EQ(vm::settings(id).polling, 4) << "the other settings are still written";

@@ -17,14 +17,14 @@ std::string document_of(const std::string& settings) {
     return R"({"format": "torvale-profile", "version": 1, "model": "ZEP", "settings": )" + settings + "}";
 }
 
-std::vector<std::string> english(const std::vector<zep_message>& messages) {
+std::vector<std::string> english(const std::vector<profile_difference>& differences) {
     std::vector<std::string> lines;
-    for (const zep_message& message : messages) lines.push_back(zep_english({message}));
+    for (const profile_difference& difference : differences) lines.push_back(difference.english);
     return lines;
 }
 
 // The differences of a mouse that holds 10000 DPI at levels 6 and 7, where 12800 and 19000 were wanted.
-std::vector<zep_message> two_levels_held_differently() {
+std::vector<profile_difference> two_levels_held_differently() {
     mouse_settings wanted{};
     wanted.dpi.dpi[5] = 12800;
     wanted.dpi.dpi[6] = 19000;
@@ -194,18 +194,63 @@ TEST_P(DescribeSetting, InPlainWords) {
 INSTANTIATE_TEST_SUITE_P(
     Core, DescribeSetting,
     testing::Values(
-        describe_case{"Unchanged", {mouse_record::polling, setting_outcome::unchanged, {}}, "polling rate: already held"},
+        describe_case{"Unchanged",
+                      {mouse_record::polling, setting_outcome::unchanged, {}},
+                      "polling rate: already held"},
         describe_case{"Written", {mouse_record::led, setting_outcome::written, {}}, "LED: written"},
-        describe_case{"Refused", {mouse_record::lift_off, setting_outcome::refused, {}},
+        describe_case{"Refused",
+                      {mouse_record::lift_off, setting_outcome::refused, {}},
                       "lift-off distance: refused by the mouse"},
-        describe_case{"HeldDifferently",
-                      {mouse_record::dpi, setting_outcome::refused, two_levels_held_differently()},
-                      "DPI levels: refused by the mouse, which holds other values: dpi.levels[5].dpi: the mouse "
-                      "holds 10000, not 12800; dpi.levels[6].dpi: the mouse holds 10000, not 19000"},
-        describe_case{"NotVerified", {mouse_record::keys, setting_outcome::not_verified, {}},
+        describe_case{
+            "HeldDifferently",
+            {mouse_record::dpi, setting_outcome::refused, two_levels_held_differently()},
+            "DPI levels: refused by the mouse, which holds other values: dpi.levels[5].dpi: the mouse "
+            "holds 10000, not 12800 (level 6); dpi.levels[6].dpi: the mouse holds 10000, not 19000 "
+            "(level 7)"},
+        describe_case{"NotVerified",
+                      {mouse_record::keys, setting_outcome::not_verified, {}},
                       "button functions: not verified, the mouse stopped answering"},
-        describe_case{"NotReached", {mouse_record::motion, setting_outcome::not_reached, {}}, "motion sync: not reached"}),
+        describe_case{"NotReached",
+                      {mouse_record::motion, setting_outcome::not_reached, {}},
+                      "motion sync: not reached"}),
     case_names::ByName{});
+
+// The same accounts as the window and the tray give them: the places named
+// as the window names them, no key of the profile.
+struct person_line_case {
+    const char* name;
+    setting_report setting;
+    std::string line;
+};
+
+class SettingLine : public testing::TestWithParam<person_line_case> {};
+
+TEST_P(SettingLine, NamesPlacesAsTheWindowDoes) {
+    EXPECT_EQ(zep_english(setting_line(GetParam().setting)), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Core, SettingLine,
+    testing::Values(
+        person_line_case{"Written", {mouse_record::led, setting_outcome::written, {}}, "LED: written"},
+        person_line_case{"NotReached",
+                         {mouse_record::keys, setting_outcome::not_reached, {}},
+                         "button functions: not reached"},
+        person_line_case{"HeldDifferently",
+                         {mouse_record::dpi, setting_outcome::refused, two_levels_held_differently()},
+                         "DPI levels: refused by the mouse, which holds level 6: 10000, not 12800; level 7: "
+                         "10000, not 19000"},
+        person_line_case{"OneValueOfTheSettingItself",
+                         {mouse_record::lift_off,
+                          setting_outcome::refused,
+                          {{"lift_off: the mouse holds \"low\", not \"high\"", {}, "\"low\"", "\"high\""}}},
+                         "lift-off distance: refused by the mouse, which holds \"low\", not \"high\""}),
+    case_names::ByName{});
+
+TEST(SettingLine, SettingsAlreadyHeldAreCountedInOneLine) {
+    EXPECT_EQ(zep_english({already_held_line(1)}), "1 setting already held");
+    EXPECT_EQ(zep_english({already_held_line(6)}), "6 settings already held");
+}
 
 // What an account says as a whole.
 struct account_case {

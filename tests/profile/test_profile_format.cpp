@@ -4,6 +4,7 @@
 #include <string>
 
 #include "case_names.h"
+#include "profile_apply.h"
 #include "profile_format.h"
 
 namespace {
@@ -128,7 +129,8 @@ TEST(ProfileFormat, KeysLeftOutKeepWhatTheMouseHolds) {
 struct refusal_case {
     const char* name;
     std::string text;
-    std::string names;
+    std::string names;   // in torvalectl's line, which names the key
+    std::string person;  // the whole message for people, which names no key
     int model = zep;
 };
 
@@ -143,22 +145,31 @@ TEST_P(ProfileRefusal, NamesWhatIsWrong) {
         EXPECT_TRUE(message.starts_with("profile: ")) << message;
         EXPECT_NE(message.find(GetParam().names), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_EQ(zep_english(error.message()), GetParam().person);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Core, ProfileRefusal,
     testing::Values(
-        refusal_case{"NotJson", "{\"format\": ", "not valid JSON"},
-        refusal_case{"NotAnObject", "[]", "the document: must be an object, not a list"},
-        refusal_case{"WrongFormat", R"({"format": "x", "version": 1, "model": "ZEP"})", "format: must be"},
+        refusal_case{"NotJson", "{\"format\": ", "not valid JSON", "line 1: not valid JSON"},
+        refusal_case{"NotAnObject", "[]", "the document: must be an object, not a list",
+                     "the document: must be an object, not a list"},
+        refusal_case{"WrongFormat", R"({"format": "x", "version": 1, "model": "ZEP"})", "format: must be",
+                     "profile format: must be \"torvale-profile\""},
         refusal_case{"WrongVersion", R"({"format": "torvale-profile", "version": 2, "model": "ZEP"})",
-                     "version: must be 1"},
-        refusal_case{"AnotherModel", document_of(json::object(), "VEL Strata Core"), "--any-model"},
-        refusal_case{"UnknownKey", document_of({{"volume", 3}}), "settings.volume: unknown key"},
+                     "version: must be 1", "profile version: must be 1"},
+        refusal_case{
+            "AnotherModel", document_of(json::object(), "VEL Strata Core"), "--any-model",
+            "model: the profile is for the VEL Strata Core, the mouse is the ZEP (--any-model restores it "
+            "anyway)"},
+        refusal_case{"UnknownKey", document_of({{"volume", 3}}), "settings.volume: unknown key",
+                     "settings: unknown key \"volume\""},
         refusal_case{"RateNotOffered", document_of({{"polling_hz", 4000}}),
-                     "4000 Hz is not a rate the ZEP offers"},
-        refusal_case{"DebounceRow", document_of({{"debounce", "F"}}), "settings.debounce"},
+                     "4000 Hz is not a rate the ZEP offers",
+                     "polling rate: 4000 Hz is not a rate the ZEP offers (1000, 500, 250, 125)"},
+        refusal_case{"DebounceRow", document_of({{"debounce", "F"}}), "settings.debounce",
+                     "debounce time: \"F\" is not a debounce letter A to E"},
         refusal_case{"DpiAboveTheModel",
                      document_of({{"dpi",
                                    {{"levels", json::array({{{"dpi", 20000}},
@@ -168,37 +179,39 @@ INSTANTIATE_TEST_SUITE_P(
                                                             json::object(),
                                                             json::object(),
                                                             json::object()})}}}}),
-                     "settings.dpi.levels[0].dpi: 20000 is outside 50 to 19000"},
+                     "settings.dpi.levels[0].dpi: 20000 is outside 50 to 19000 for the ZEP (level 1)",
+                     "level 1: 20000 DPI is above this model's 19000"},
         refusal_case{"CurrentLevelAboveTheCount",
                      document_of({{"dpi", {{"level_count", 2}, {"current_level", 3}}}}),
+                     "the current level 3 is above the level count 2",
                      "the current level 3 is above the level count 2"},
         refusal_case{
             "NoLeftKey",
             document_of({{"buttons",
                           {"Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"}}}),
-            "At Least One Left Key"},
+            "At Least One Left Key", "At Least One Left Key: one button must keep \"Left Key\""},
         // A key written twice is a mistake, whichever of the two was meant.
         refusal_case{"SettingGivenTwice",
                      R"({"format": "torvale-profile", "version": 1, "model": "ZEP",
                          "settings": {"polling_hz": 500, "polling_hz": 250}})",
-                     "profile: settings.polling_hz: given twice"},
+                     "profile: settings.polling_hz: given twice", "polling rate: given twice"},
         refusal_case{"SameValueGivenTwice",
                      R"({"format": "torvale-profile", "version": 1, "model": "ZEP",
                          "settings": {"lift_off": "low", "lift_off": "low"}})",
-                     "profile: settings.lift_off: given twice"},
+                     "profile: settings.lift_off: given twice", "lift-off distance: given twice"},
         refusal_case{"TopKeyGivenTwice",
                      R"({"format": "torvale-profile", "version": 1, "version": 1, "model": "ZEP"})",
-                     "profile: version: given twice"},
+                     "profile: version: given twice", "profile version: given twice"},
         refusal_case{
             "KeyInAListEntryGivenTwice",
             R"({"format": "torvale-profile", "version": 1, "model": "ZEP", "settings": {"dpi": {"levels":
                          [{}, {"dpi": 400}, {"dpi": 800, "color": "#000000", "dpi": 900}, {}, {}, {}, {}]}}})",
-            "profile: settings.dpi.levels[2].dpi: given twice"},
+            "profile: settings.dpi.levels[2].dpi: given twice (level 3)", "level 3: given twice"},
         refusal_case{"KeyInAnObjectAfterAListGivenTwice",
                      R"({"format": "torvale-profile", "version": 1, "model": "ZEP",
                          "settings": {"buttons": ["Left Key", "Right Key", "Middle Key", "DPI Loop", "Forward",
                          "Backward"], "led": {"on": true, "effect": "static", "on": false}}})",
-                     "profile: settings.led.on: given twice"}),
+                     "profile: settings.led.on: given twice", "LED state: given twice"}),
     case_names::ByName{});
 
 // The same key in different objects is no repetition.
@@ -266,7 +279,14 @@ TEST(ProfileForModel, WhatThisModelCannotTakeIsLeftOutWithItsReason) {
     const std::string polling = taken.left_out[0].what();
     const std::string dpi = taken.left_out[1].what();
     EXPECT_NE(polling.find("settings.polling_hz"), std::string::npos) << polling;
-    EXPECT_NE(dpi.find("settings.dpi.levels[6].dpi: 20000 is outside 50 to 19000"), std::string::npos) << dpi;
+    EXPECT_NE(dpi.find("settings.dpi.levels[6].dpi: 20000 is outside 50 to 19000 for the ZEP (level 7)"),
+              std::string::npos)
+        << dpi;
+    // For people, the whole DPI record is said to be left out, the level named as the window names it.
+    EXPECT_EQ(zep_english(left_out_line(taken.left_out[1])),
+              "DPI levels: not written: level 7: 20000 DPI is above this model's 19000");
+    EXPECT_EQ(zep_english(left_out_line(taken.left_out[0])),
+              "polling rate: not written: 4000 Hz is not a rate the ZEP offers (1000, 500, 250, 125)");
     EXPECT_FALSE(taken.request.polling);
     EXPECT_FALSE(taken.request.dpi());
     EXPECT_EQ(taken.request.debounce, 4);
@@ -291,10 +311,15 @@ TEST(ProfileDifferences, NameEachValueByItsKey) {
     held.lift_off = 2;
     wanted.lift_off = 1;
     std::vector<std::string> differences;
-    for (const zep_message& difference : profile_differences(wanted, held, zep))
-        differences.push_back(zep_english({difference}));
-    EXPECT_EQ(differences, (std::vector<std::string>{"lift_off: the mouse holds \"high\", not \"low\"",
-                                                     "dpi.levels[5].dpi: the mouse holds 10000, not 12800"}));
+    std::vector<std::string> places;
+    for (const profile_difference& difference : profile_differences(wanted, held, zep)) {
+        differences.push_back(difference.english);
+        places.push_back(zep_english(difference.place));
+    }
+    EXPECT_EQ(differences,
+              (std::vector<std::string>{"lift_off: the mouse holds \"high\", not \"low\"",
+                                        "dpi.levels[5].dpi: the mouse holds 10000, not 12800 (level 6)"}));
+    EXPECT_EQ(places, (std::vector<std::string>{"", "level 6:"}));
     EXPECT_TRUE(profile_differences(held, held, zep).empty());
 }
 

@@ -54,4 +54,15 @@ sed -e '0,/<translation>übersetzt<\/translation>/s||<translation type="vanished
     "$work/good.ts" >"$work/vanished.ts"
 expect fail vanished_entry "$work/vanished.ts"
 
+# A glossary term translated otherwise than the glossary beside the catalogue says.
+mkdir "$work/with-glossary"
+printf '# term\tits translation\npolling rate\tübersetzt\n' >"$work/with-glossary/glossary_de.tsv"
+cp "$work/good.ts" "$work/with-glossary/kept.ts"
+expect pass glossary_kept "$work/with-glossary/kept.ts"
+sed -e '0,/<translation>übersetzt<\/translation>/s||<translation>Pollingrate</translation>|' \
+    "$work/good.ts" >"$work/with-glossary/left.ts"
+cp "$work/with-glossary/left.ts" "$work/left.ts"
+expect pass other_words_without_a_glossary "$work/left.ts"
+expect fail glossary_left "$work/with-glossary/left.ts"
+
 exit $failed

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a catalogue is out of date with the sources: lupdate would add,
-# change or drop an entry, or an entry is unfinished or left over.
+# change or drop an entry, or an entry is unfinished or left over; or when a
+# text leaves its language's glossary (glossary_LANGUAGE.tsv beside the
+# catalogue), in the catalogue or in the desktop files' translations.
 #   check-catalogues.sh LUPDATE SOURCE_LIST CATALOGUE... -- LUPDATE_OPTION...
 set -euo pipefail
 lupdate=$1 sources=$2
@@ -30,6 +32,15 @@ for catalogue in "${catalogues[@]}"; do
         echo "and translate what it adds:" >&2
         cat "$work/$name.diff" >&2
         status=1
+    fi
+    language=$(grep -o 'language="[^"]*"' "$catalogue" | head -n 1 | cut -d'"' -f2)
+    glossary="$(dirname "$catalogue")/glossary_${language}.tsv"
+    if [ -f "$glossary" ]; then
+        desktop_files=()
+        for file in torvale.desktop.in torvale.metainfo.xml.in; do
+            [ -f "$(dirname "$catalogue")/../packaging/$file" ] && desktop_files+=("$(dirname "$catalogue")/../packaging/$file")
+        done
+        python3 "$(dirname "$0")/check-glossary.py" "$catalogue" "$glossary" "${desktop_files[@]}" || status=1
     fi
     for kind in unfinished vanished obsolete; do
         if grep -n "type=\"$kind\"" "$catalogue" >&2; then

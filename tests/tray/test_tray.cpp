@@ -31,8 +31,8 @@
 #include "preferences.h"
 #include "private_bus.h"
 #include "profile_file.h"
-#include "tray_companion.h"
 #include "translations.h"
+#include "tray_companion.h"
 #include "tray_host_watch.h"
 #include "window_fixture.h"
 
@@ -164,6 +164,7 @@ private slots:
     void a_profile_from_the_menu_is_loaded_and_told_by_a_notification();
     void a_profile_named_in_no_encoding_is_listed_and_loaded();
     void a_long_profile_name_is_elided_in_the_menu();
+    void a_profile_onto_a_sleeping_mouse_says_it_sleeps();
     void started_hidden_without_a_mouse_waits_in_the_tray();
     void icon_offered_at_the_sizes_hosts_draw();
     void before_the_host_warns_without_an_icon();
@@ -356,8 +357,8 @@ QImage TrayTest::item_icon() {
 }
 
 QList<MenuItem> TrayTest::menu_items() {
-    const QDBusMessage reply = ask_item(menu_path, menu_interface, QStringLiteral("GetLayout"),
-                                        {0, -1, QStringList()});
+    const QDBusMessage reply =
+        ask_item(menu_path, menu_interface, QStringLiteral("GetLayout"), {0, -1, QStringList()});
     QList<MenuItem> items;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2) return items;
     read_layout(reply.arguments().at(1).value<QDBusArgument>(), items);
@@ -420,15 +421,16 @@ void TrayTest::tooltip_and_icon_follow_the_battery_data() {
     QTest::newRow("low") << "12" << mouse_name + ": 12 %" << false << true << false << false;
     QTest::newRow("at the low threshold") << "15" << mouse_name + ": 15 %" << false << true << false << false;
     QTest::newRow("charging") << "62c" << mouse_name + ": 62 %, charging" << true << false << true << false;
-    QTest::newRow("low and charging") << "12c" << mouse_name + ": 12 %, charging" << false << true << true
-                                      << false;
+    QTest::newRow("low and charging")
+        << "12c" << mouse_name + ": 12 %, charging" << false << true << true << false;
     // A raw level above full charge tells nothing: no gauge, no per cent.
     QTest::newRow("raw level out of range")
         << "raw 255" << mouse_name + ": battery level unknown" << false << false << false << false;
     QTest::newRow("raw level just above full, charging")
         << "raw 101c" << mouse_name + ": battery level unknown, charging" << false << false << false << false;
     QTest::newRow("asleep") << "asleep" << mouse_name + " asleep or off" << false << false << false << true;
-    QTest::newRow("unplugged") << "unplugged" << QStringLiteral("No mouse") << false << false << false << true;
+    QTest::newRow("unplugged") << "unplugged" << QStringLiteral("No mouse") << false << false << false
+                               << true;
     QTest::newRow("every answer short")
         << "answers short" << mouse_name + " does not answer properly" << false << false << false << true;
 }
@@ -575,7 +577,8 @@ void TrayTest::first_reading_counts_as_a_crossing_data() {
                                   << QStringList{"2 " + mouse_name + " battery critically low: 4 %"};
     QTest::newRow("found at 50 %") << 50 << false << QStringList{};
     QTest::newRow("found charging at 4 %") << 4 << true << QStringList{};
-    QTest::newRow("found full on the charger") << 100 << true << QStringList{"1 " + mouse_name + " fully charged"};
+    QTest::newRow("found full on the charger")
+        << 100 << true << QStringList{"1 " + mouse_name + " fully charged"};
 }
 
 void TrayTest::first_reading_counts_as_a_crossing() {
@@ -664,8 +667,9 @@ void TrayTest::menu_holds_its_items_in_order() {
     open_tray(settings);
     QStringList labels;
     for (const MenuItem& item : menu_items()) labels.append(item.label);
-    QCOMPARE(labels, (QStringList{"_Show Torvale", "Level _1: 400 DPI", "Level _2: 800 DPI", "Level _3: 1600 DPI",
-                                  "_Profiles", "No saved profiles", "Start with the _desktop", "_Quit"}));
+    QCOMPARE(labels,
+             (QStringList{"_Show Torvale", "Level _1: 400 DPI", "Level _2: 800 DPI", "Level _3: 1600 DPI",
+                          "_Profiles", "No saved profiles", "Start with the _desktop", "_Quit"}));
     QVERIFY(!menu_item("No saved profiles").enabled);
     QCOMPARE(menu_item("Start with the _desktop").toggle_type, QStringLiteral("checkmark"));
 
@@ -674,7 +678,8 @@ void TrayTest::menu_holds_its_items_in_order() {
     QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
     labels.clear();
     for (const MenuItem& item : menu_items()) labels.append(item.label);
-    QCOMPARE(labels, (QStringList{"_Show Torvale", "_Profiles", "No saved profiles", "Start with the _desktop", "_Quit"}));
+    QCOMPARE(labels, (QStringList{"_Show Torvale", "_Profiles", "No saved profiles",
+                                  "Start with the _desktop", "_Quit"}));
 }
 
 void TrayTest::menu_has_mnemonics_in_every_language_data() {
@@ -794,7 +799,8 @@ void TrayTest::closing_hides_to_the_tray_and_says_so_once() {
 
     QVERIFY(!window->close());
     QVERIFY(!window->isVisible());
-    const QString hint = QStringLiteral("1 Torvale is still running in the tray; quit it from the tray icon's menu.");
+    const QString hint =
+        QStringLiteral("1 Torvale is still running in the tray; quit it from the tray icon's menu.");
     QCOMPARE(notices(), QStringList{hint});
     QVERIFY(Preferences().tray_hint_given());
 
@@ -854,7 +860,8 @@ void TrayTest::no_timer_of_the_toolkit_runs_while_hidden() {
     } else {
         // What the windows of the cases before drew is of no concern here.
         QPixmapCache::clear();
-        mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, virtual_mouse::factory_settings());
+        mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver,
+                                    virtual_mouse::factory_settings());
         start_hidden(FormZEP::WithoutMouse::say_so);
         QVERIFY(window->device_found());
     }
@@ -916,47 +923,69 @@ void TrayTest::a_long_profile_name_is_elided_in_the_menu() {
                             .arg(screen_width)));
 }
 
-// Two profiles, the newer first in the menu once it opens, and a broken one;
-// each chosen over D-Bus is loaded onto the mouse and told by a notification,
-// the window's box not shown.
-void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
-    open_tray();
+namespace {
+
+// Writes a profile of these settings for each name into the profile folder,
+// the later ones newer.
+void write_profiles(const QList<QPair<QString, QByteArray>>& files) {
     QVERIFY(QDir().mkpath(profiles_path()));
-    const QList<QPair<QString, QByteArray>> files{
-        {"work", R"({"lift_off": "high"})"}, {"game", R"({"angle_snapping": true})"}, {"broken", R"({"lift": 1})"}};
-    int age = 300;
+    int age = 100 * static_cast<int>(files.size());
     for (const auto& [name, settings] : files) {
         QFile file(profiles_path() + QLatin1Char('/') + name + QStringLiteral(".json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(R"({"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless", "settings": )" +
-                   settings + "}");
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-(age -= 100)), QFileDevice::FileModificationTime));
+        file.write(
+            R"({"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless", "settings": )" +
+            settings + "}");
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-(age -= 100)),
+                                 QFileDevice::FileModificationTime));
     }
+}
+
+}  // namespace
+
+// Two profiles, the newer first in the menu once it opens, and a broken one;
+// each chosen over D-Bus is loaded onto the mouse and told by a notification,
+// the window's box not shown: the profile named in the headline, what was
+// written or failed under it, and the settings already held counted in one
+// line, since a desktop shows a notification's first lines only.
+void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
+    open_tray();
+    write_profiles({{"work", R"({"lift_off": "high"})"},
+                    {"game", R"({"polling_hz": 1000, "debounce": "C", "angle_snapping": true})"},
+                    {"broken", R"({"lift": 1})"}});
     // The desktop says the menu is about to open: the folder is read again.
-    const QDBusMessage shown = ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("_Profiles").id});
+    const QDBusMessage shown =
+        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("_Profiles").id});
     QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY(menu_item("broken").id != 0);
     QStringList labels;
     for (const MenuItem& item : menu_items()) labels.append(item.label);
     const qsizetype at = labels.indexOf(QStringLiteral("_Profiles"));
-    QCOMPARE(labels.mid(at, 5), (QStringList{"_Profiles", "broken", "game", "work", "Start with the _desktop"}));
+    QCOMPARE(labels.mid(at, 5),
+             (QStringList{"_Profiles", "broken", "game", "work", "Start with the _desktop"}));
 
     QCOMPARE(notices(), QStringList());
     click_menu_item("work");
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
-    QCOMPARE(notices(), QStringList{QStringLiteral("1 Profile loaded.\tLift-off distance: written")});
+    QCOMPARE(notices(),
+             QStringList{QStringLiteral("1 The profile \"work\" was loaded.\tLift-off distance: written")});
     click_menu_item("game");
     QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
     QVERIFY(window->zep_angle_checkBox->isChecked());
-    QCOMPARE(notices(), QStringList{QStringLiteral("1 Profile loaded.\tAngle snapping: written")});
+    QCOMPARE(notices(),
+             QStringList{QStringLiteral(
+                 "1 The profile \"game\" was loaded.\tAngle snapping: written / 2 settings already held")});
+    // Loaded again: nothing to write, and only the count under the headline.
+    click_menu_item("game");
+    QCOMPARE(notices(), QStringList{QStringLiteral(
+                            "1 The mouse already holds the profile \"game\"; nothing was written.\t"
+                            "3 settings already held")});
 
     virtual_mouse::clear_log();
     click_menu_item("broken");
-    const QStringList said = notices();
-    QCOMPARE(said.size(), 1);
-    QVERIFY2(said.first().startsWith(QStringLiteral("1 This profile cannot be loaded; nothing was written.\tprofile: "
-                                                    "settings.lift: unknown key")),
-             qPrintable(said.first()));
+    QCOMPARE(notices(),
+             QStringList{QStringLiteral("1 The profile \"broken\" cannot be loaded; nothing was written.\t"
+                                        "Settings: unknown key \"lift\"")});
     QVERIFY(virtual_mouse::sent().empty());
     QVERIFY(script.messages.isEmpty());
 }
@@ -978,7 +1007,40 @@ void TrayTest::a_profile_named_in_no_encoding_is_listed_and_loaded() {
     notices();
     click_menu_item(QStringLiteral("caf\uFFFD"));
     QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
-    QCOMPARE(notices(), QStringList{QStringLiteral("1 Profile loaded.\tAngle snapping: written")});
+    QCOMPARE(notices(),
+             QStringList{QStringLiteral("1 The profile \"caf\uFFFD\" was loaded.\tAngle snapping: written")});
+}
+
+// The receiver is there and its mouse asleep: a profile from the tray says
+// the mouse sleeps (not that there is none), and a broken file is told
+// first, as it would be with the mouse awake; nothing is sent.
+void TrayTest::a_profile_onto_a_sleeping_mouse_says_it_sleeps() {
+    open_tray();
+    write_profiles({{"game", R"({"angle_snapping": true})"}, {"broken", R"({"angle_snapping": )"}});
+    virtual_mouse::settings(mouse).connect_state = 0;
+    inject_fault(mouse, QStringLiteral("status"));
+    script.advance(minute);
+    QCOMPARE(window->mouse_state(), FormZEP::MouseState::asleep);
+    const QDBusMessage shown =
+        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("Profiles").id});
+    QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY(menu_item("broken").id != 0);
+    notices();
+    virtual_mouse::clear_log();
+
+    click_menu_item("game");
+    QCOMPARE(notices(),
+             QStringList{QStringLiteral("1 The ") + mouse_name +
+                         QStringLiteral(" is asleep or off; the profile \"game\" was not loaded.\t"
+                                        "Wake the mouse with a click or a move, then load the profile "
+                                        "again.")});
+    click_menu_item("broken");
+    QCOMPARE(notices(),
+             QStringList{QStringLiteral("1 The profile \"broken\" cannot be loaded; nothing was written.\t"
+                                        "Line 1 of broken.json: not valid JSON")});
+    QVERIFY(virtual_mouse::sent().empty());
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 0);
+    QVERIFY(script.messages.isEmpty());
 }
 
 // torvale --hidden with no mouse: no box, "No mouse" in the tray, and the
@@ -992,7 +1054,8 @@ void TrayTest::started_hidden_without_a_mouse_waits_in_the_tray() {
     QVERIFY(colours_of(item_icon()).only_grey);
     QVERIFY(script.pending_timeouts().isEmpty());
 
-    mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, virtual_mouse::factory_settings());
+    mouse =
+        virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, virtual_mouse::factory_settings());
     QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::present);
     QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %"));
     QVERIFY(colours_of(item_icon()).gauge);

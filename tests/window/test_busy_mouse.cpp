@@ -164,9 +164,9 @@ void BusyMouseTest::a_profile_is_not_loaded_onto_a_held_mouse() {
 
     const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
     QVERIFY(loaded.has_value());
-    QCOMPARE(loaded->headline,
-             QStringLiteral("The mouse is busy: another Torvale program is using it; nothing was written."));
-    QCOMPARE(loaded->details, QString());
+    QCOMPARE(loaded->headline, QStringLiteral("The mouse is busy: another Torvale program is using it; the "
+                                              "profile \"two\" was not loaded."));
+    QCOMPARE(loaded->lines, QStringList());
     expect_busy();
     QVERIFY(virtual_mouse::sent().empty());
     QCOMPARE(virtual_mouse::settings(mouse), before);
@@ -199,10 +199,11 @@ void BusyMouseTest::a_profile_load_stopped_by_the_lock_says_so_data() {
     // The LED is read last: the mouse was read whole, then taken before the first write.
     QTest::newRow("before the first write")
         << (code::led | ZEP_READ_FLAG)
-        << QStringLiteral("The mouse is busy: another Torvale program is using it; nothing was written.")
+        << QStringLiteral(
+               "The mouse is busy: another Torvale program is using it; the profile \"two\" was not loaded.")
         << QStringLiteral("Lift-off distance: not reached\nAngle snapping: not reached") << 0;
     QTest::newRow("after the first write")
-        << int{code::lift_off} << QStringLiteral("The profile was loaded only in part.")
+        << int{code::lift_off} << QStringLiteral("The profile \"two\" was loaded only in part.")
         << QStringLiteral(
                "The mouse is busy: another Torvale program is using it\nLift-off distance: written\n"
                "Angle snapping: not reached")
@@ -234,7 +235,7 @@ void BusyMouseTest::a_profile_load_stopped_by_the_lock_says_so() {
     QVERIFY(taken);
     QVERIFY(loaded.has_value());
     QCOMPARE(loaded->headline, headline);
-    QCOMPARE(loaded->details, details);
+    QCOMPARE(loaded->lines.join(QLatin1Char('\n')), details);
     QCOMPARE(writes(), written);
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, written > 0 ? 2 : 1);
     QCOMPARE(virtual_mouse::settings(mouse).angle, 0);

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "message_box.h"
+#include "text_fit.h"
 #include "torvale_version.h"
 #include "window_fixture.h"
 #include "zep_install_names.h"
@@ -76,6 +77,7 @@ private slots:
     void boxes_are_centred();
     void box_titles_have_room_data();
     void box_titles_have_room();
+    void a_box_of_lines_keeps_each_line_whole();
 
 private:
     ScriptedSeams script;
@@ -169,8 +171,7 @@ void DialogsTest::cannot_open_box_shows_its_commands_whole() {
         if (word.contains(u'/') || word.contains(QStringLiteral(".rules"))) paths << word;
     QVERIFY(paths.size() >= 3);
 
-    QList<QStringList> block_lines;  // the lines each paragraph is laid out in
-    bool clipped = true;
+    LabelLayout laid_out;
     QString details;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, [&] {
@@ -184,29 +185,7 @@ void DialogsTest::cannot_open_box_shows_its_commands_whole() {
         QVERIFY(label);
         QVERIFY(!box->text().contains(reason));
         QVERIFY(!label->text().contains(reason));
-        // Laid out as the label lays it out: its font, at most its width.
-        QTextDocument document;
-        document.setDefaultFont(label->font());
-        document.setDocumentMargin(0);
-        document.setHtml(label->text());
-        // Never narrower than the text's widest unbreakable run: the box
-        // never is.
-        document.setTextWidth(0);
-        const int unbreakable = static_cast<int>(std::ceil(document.idealWidth()));
-        const int width = std::min(label->contentsRect().width(),
-                                   std::max(unbreakable, QFontMetrics(label->font()).averageCharWidth() * text_width));
-        document.setTextWidth(width);
-        document.size();  // lays it out
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            QStringList lines;
-            for (int i = 0; i < block.layout()->lineCount(); ++i) {
-                const QTextLine line = block.layout()->lineAt(i);
-                lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
-            }
-            block_lines << lines;
-        }
-        clipped = label->width() < label->minimumSizeHint().width() ||
-                  document.idealWidth() > label->contentsRect().width() + 1;
+        laid_out = label_layout(*label, text_width);
         box->button(QMessageBox::Ok)->click();
     });
     WindowSeams::real().show_box(
@@ -214,7 +193,8 @@ void DialogsTest::cannot_open_box_shows_its_commands_whole() {
 
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(details, reason);
-    QVERIFY(!clipped);
+    const QList<QStringList>& block_lines = laid_out.paragraphs;
+    QVERIFY(!laid_out.clipped);
     QCOMPARE(block_lines.size(), 1 + commands.size());
     QCOMPARE(block_lines.first().join(QString()), running);
     QVERIFY2(block_lines.first().size() > 1, "the running text is long enough to be wrapped");
@@ -291,6 +271,9 @@ ShownBox show_real_box(QWidget* parent, const QString& kind,
         real.show_message(parent, text);
     } else if (kind == "information") {
         real.show_box(parent, {BoxIcon::information, text, QStringLiteral("Nothing else to do."), {}});
+    } else if (kind == "lines") {
+        real.show_lines(parent, BoxIcon::warning, text, {QStringLiteral("Polling rate: not written")},
+                        QStringLiteral("why"));
     } else if (kind == "warning") {
         real.show_box(parent,
                       {BoxIcon::warning, text, QStringLiteral("Plug it in again."), QStringLiteral("why")});
@@ -311,6 +294,7 @@ void DialogsTest::boxes_carry_their_icon_data() {
     QTest::newRow("message") << "message" << int(QMessageBox::NoIcon) << int(QMessageBox::NoButton);
     QTest::newRow("information") << "information" << int(QMessageBox::Information) << int(QMessageBox::Ok);
     QTest::newRow("warning with details") << "warning" << int(QMessageBox::Warning) << int(QMessageBox::Ok);
+    QTest::newRow("lines with details") << "lines" << int(QMessageBox::Warning) << int(QMessageBox::Ok);
     QTest::newRow("question") << "question" << int(QMessageBox::Question) << int(QMessageBox::Cancel);
 }
 
@@ -384,6 +368,36 @@ void DialogsTest::box_titles_have_room() {
              qPrintable(QStringLiteral("%1 wide for a title of %2")
                             .arg(shown.geometry.width())
                             .arg(shown.title_advance)));
+}
+
+// A box of lines (a profile's account) lays out each line whole on a line of
+// its own, never run into the next nor wrapped inside, and keeps the words
+// it is given for its details behind its Details button.
+void DialogsTest::a_box_of_lines_keeps_each_line_whole() {
+    const QStringList lines{
+        QStringLiteral("Polling rate: written"),
+        QStringLiteral("DPI levels: not written: level 7: 26000 DPI is above this model's 20000"),
+        QStringLiteral("按键功能：已写入"), QStringLiteral("Lift-off distance & <LED>: already held")};
+    const QString words = QStringLiteral("parse error at line 3, column 1: syntax error");
+    LabelLayout laid_out;
+    QString detailed;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(label);
+        laid_out = label_layout(*label);
+        detailed = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    WindowSeams::real().show_lines(window.get(), BoxIcon::information,
+                                   QStringLiteral("The profile \"game\" was loaded."), lines, words);
+
+    QVERIFY(!laid_out.clipped);
+    QList<QStringList> one_each;
+    for (const QString& line : lines) one_each << QStringList{line};
+    QCOMPARE(laid_out.paragraphs, one_each);
+    QCOMPARE(detailed, words);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -25,6 +25,7 @@
 #include "firmware.h"
 #include "key_menu.h"
 #include "mouse_records.h"
+#include "profile_apply.h"
 #include "profile_file.h"
 #include "profile_format.h"
 #include "text_fit.h"
@@ -94,15 +95,21 @@ QString in_language(const Catalogue& catalogue, const std::vector<zep_message>& 
 
 // Why the core refuses this profile for the model, before or after the mouse
 // is read (a rule such as the Left Key's needs what the mouse holds).
-std::vector<zep_message> refusal_of(const QString& path, int model) {
+std::optional<profile_error> refusal_of(const QString& path, int model) {
     try {
         const model_profile profile =
             profile_for_model(read_profile_file(std::filesystem::path(path.toStdString())), model);
         apply_profile(profile.request, mouse_settings{});
     } catch (const profile_error& error) {
-        return error.message();
+        return error;
     }
-    return {};
+    return std::nullopt;
+}
+
+// A line of the core's as the window begins it.
+QString as_line(QString text) {
+    if (!text.isEmpty()) text[0] = text[0].toUpper();
+    return text;
 }
 
 QByteArray profile_document(const QByteArray& model, const QByteArray& settings) {
@@ -218,6 +225,8 @@ private slots:
     void what_another_model_cannot_take_is_told_in_the_language();
     void a_busy_mouse_is_told_in_the_language_data();
     void a_busy_mouse_is_told_in_the_language();
+    void the_outcome_box_has_one_line_per_setting_data();
+    void the_outcome_box_has_one_line_per_setting();
     void nothing_is_cut_off_or_overlaps_data();
     void nothing_is_cut_off_or_overlaps();
     void every_text_is_drawn_with_real_glyphs_data();
@@ -443,7 +452,7 @@ void LanguagesTest::cannot_open_box_speaks_the_language() {
 void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
     add_session_columns();
     QTest::addColumn<QByteArray>("text");   // empty: the path is a folder
-    QTest::addColumn<QString>("english");   // the details today; empty where they name the path or the parser
+    QTest::addColumn<QString>("english");   // the line in English; empty where it names the path
     QTest::addColumn<QString>("verbatim");  // stays as the file has it in every language
     struct Refusal {
         const char* name;
@@ -454,19 +463,18 @@ void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
     const std::array<Refusal, 6> refusals{{
         {"out of range",
          profile_document("ZEP", R"({"dpi": {"levels": [{}, {}, {"dpi": 99999}, {}, {}, {}, {}]}})"),
-         "profile: settings.dpi.levels[2].dpi: 99999 is outside 50 to 19000 for the ZEP",
-         "settings.dpi.levels[2].dpi"},
+         "Level 3: 99999 DPI is above this model's 19000", "99999"},
         {"wrong kind", profile_document("ZEP", R"({"angle_snapping": "yes"})"),
-         "profile: settings.angle_snapping: must be true or false, not a string", "settings.angle_snapping"},
+         "Angle snapping: must be true or false, not a string", "true"},
         // A word of the file that is also one of the core's texts stays the file's word.
         {"the file's word", profile_document("ZEP", R"({"lift_off": "missing"})"),
-         R"(profile: settings.lift_off: "missing" is not "low" or "high")", R"("missing")"},
+         R"(Lift-off distance: "missing" is not "low" or "high")", "missing"},
         {"no Left Key",
          profile_document(
              "ZEP",
              R"({"buttons": ["Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"]})"),
-         R"(profile: At Least One Left Key: one button must keep "Left Key")", R"("Left Key")"},
-        {"not JSON", QByteArray("{\"format\": "), "", "JSON"},
+         R"(At Least One Left Key: one button must keep "Left Key")", ""},
+        {"not JSON", QByteArray("{\"format\": "), "Line 1 of broken.json: not valid JSON", "broken.json"},
         {"a folder", QByteArray(), "", "broken.json"},
     }};
     for (const Session& session : drawn_sessions)
@@ -476,9 +484,9 @@ void LanguagesTest::a_refused_profile_is_told_in_the_language_data() {
                 << refusal.text << QString::fromUtf8(refusal.english) << QString::fromUtf8(refusal.verbatim);
 }
 
-// The refusal under "This profile cannot be loaded" is the catalogue's
-// sentence around the file's keys, values and numbers; in English it is
-// torvalectl's line, as it always was.
+// The refusal under the headline is the catalogue's sentence around the
+// file's values and numbers, the place named as the window names it, never
+// by its key; the JSON reader's own English goes to the box's details.
 void LanguagesTest::a_refused_profile_is_told_in_the_language() {
     QFETCH(QString, locale);
     QFETCH(QString, language);
@@ -496,24 +504,26 @@ void LanguagesTest::a_refused_profile_is_told_in_the_language() {
     QVERIFY(!path.isEmpty());
     const auto id = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
     window = make_window(script);
-    const std::vector<zep_message> refusal = refusal_of(path, ret->model);
-    QVERIFY(!refusal.empty());
+    const std::optional<profile_error> refusal = refusal_of(path, ret->model);
+    QVERIFY(refusal.has_value());
     const virtual_mouse::Settings before = virtual_mouse::settings(id);
     virtual_mouse::clear_log();
 
     const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
     QVERIFY(loaded.has_value());
-    QCOMPARE(loaded->headline,
-             in_language(catalogue, QStringLiteral("This profile cannot be loaded; nothing was written.")));
-    QCOMPARE(loaded->details, in_language(catalogue, refusal));
-    QVERIFY2(loaded->details.contains(verbatim), qPrintable(loaded->details));
-    if (language.isEmpty()) {
-        QCOMPARE(loaded->details, QString::fromStdString(zep_english(refusal)));
-        if (!english.isEmpty()) QCOMPARE(loaded->details, english);
-    } else {
-        QVERIFY2(loaded->details != QString::fromStdString(zep_english(refusal)),
-                 qPrintable(loaded->details));
-    }
+    QCOMPARE(
+        loaded->headline,
+        in_language(catalogue, QStringLiteral("The profile \"%1\" cannot be loaded; nothing was written."))
+            .arg(QStringLiteral("broken")));
+    const QString line = as_line(in_language(catalogue, refusal_in_file(*refusal, "broken.json")));
+    QCOMPARE(loaded->lines, QStringList{line});
+    QCOMPARE(loaded->changes, QStringList{line});
+    QVERIFY2(line.contains(verbatim), qPrintable(line));
+    QVERIFY2(!line.contains(QLatin1String("settings")), qPrintable(line));
+    QCOMPARE(loaded->reader_words, QString::fromStdString(refusal->reader_words()));
+    if (language.isEmpty() && !english.isEmpty()) QCOMPARE(line, english);
+    if (!language.isEmpty())
+        QVERIFY2(line != as_line(QString::fromStdString(zep_english(refusal->message()))), qPrintable(line));
     for (const virtual_mouse::Report& request : virtual_mouse::sent())
         QVERIFY((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) != 0);
     QCOMPARE(virtual_mouse::settings(id), before);
@@ -523,8 +533,9 @@ void LanguagesTest::values_the_mouse_refused_are_told_in_the_language_data() {
     add_session_rows(drawn_sessions);
 }
 
-// A mouse that keeps its lift-off distance low: the value it holds is named
-// by its key and the file's words, inside the catalogue's sentence.
+// A mouse that keeps its lift-off distance low: the value it holds is told
+// in the refused setting's own line, in the file's words, inside the
+// catalogue's sentence.
 void LanguagesTest::values_the_mouse_refused_are_told_in_the_language() {
     QFETCH(QString, locale);
     QFETCH(QString, language);
@@ -543,34 +554,37 @@ void LanguagesTest::values_the_mouse_refused_are_told_in_the_language() {
 
     const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
     QVERIFY(loaded.has_value());
-    const auto say = [&](const char* english) { return in_language(catalogue, QString::fromUtf8(english)); };
-    QCOMPARE(loaded->headline, say("The profile was loaded only in part."));
+    QCOMPARE(loaded->headline,
+             in_language(catalogue, QStringLiteral("The profile \"%1\" was loaded only in part."))
+                 .arg(QStringLiteral("two")));
     mouse_settings wanted{};
     wanted.lift_off = 2;
     mouse_settings held{};
     held.lift_off = 1;
-    const std::vector<zep_message> differences = profile_differences(wanted, held, 0);
-    QCOMPARE(differences.size(), std::size_t{1});
-    QCOMPARE(loaded->details, say("%1: refused by the mouse").arg(say("Lift-off distance")) +
-                                  QStringLiteral("\n    ") + in_language(catalogue, differences) +
-                                  QLatin1Char('\n') + say("%1: written").arg(say("Angle snapping")));
-    QVERIFY2(loaded->details.contains(QStringLiteral(R"(lift_off)")), qPrintable(loaded->details));
-    QVERIFY2(loaded->details.contains(QStringLiteral(R"("low")")), qPrintable(loaded->details));
-    QVERIFY2(loaded->details.contains(QStringLiteral(R"("high")")), qPrintable(loaded->details));
+    const setting_report refused{mouse_record::lift_off, setting_outcome::refused,
+                                 profile_differences(wanted, held, 0)};
+    const setting_report written{mouse_record::angle, setting_outcome::written, {}};
+    const QStringList lines{as_line(in_language(catalogue, setting_line(refused))),
+                            as_line(in_language(catalogue, setting_line(written)))};
+    QCOMPARE(loaded->lines, lines);
+    QVERIFY2(!lines.join(QString()).contains(QStringLiteral("lift_off")), qPrintable(lines.join('\n')));
+    QVERIFY2(lines.first().contains(QStringLiteral("low")), qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains(QStringLiteral("high")), qPrintable(lines.first()));
     if (language.isEmpty())
-        QCOMPARE(loaded->details,
-                 QStringLiteral("Lift-off distance: refused by the mouse\n    lift_off: the mouse holds "
-                                "\"low\", not \"high\"\nAngle snapping: written"));
+        QCOMPARE(lines,
+                 (QStringList{R"(Lift-off distance: refused by the mouse, which holds "low", not "high")",
+                              "Angle snapping: written"}));
     else
-        QVERIFY(in_language(catalogue, differences) != QString::fromStdString(zep_english(differences)));
+        QVERIFY(lines.first() != as_line(QString::fromStdString(zep_english(setting_line(refused)))));
 }
 
 void LanguagesTest::what_another_model_cannot_take_is_told_in_the_language_data() {
     add_session_rows(drawn_sessions);
 }
 
-// A 4K's profile on the ZEP: 4000 Hz and 20000 DPI are left out, each with
-// the core's reason in the session's language.
+// A 4K's profile on the ZEP: the polling rate and the whole DPI record are
+// left out, each said to be, with the core's reason in the session's
+// language and the level named as the window names it.
 void LanguagesTest::what_another_model_cannot_take_is_told_in_the_language() {
     QFETCH(QString, locale);
     QFETCH(QString, language);
@@ -589,23 +603,21 @@ void LanguagesTest::what_another_model_cannot_take_is_told_in_the_language() {
 
     const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
     QVERIFY(loaded.has_value());
-    const auto say = [&](const char* english) { return in_language(catalogue, QString::fromUtf8(english)); };
-    QCOMPARE(loaded->headline, say("The profile was loaded only in part."));
-    QStringList lines{say("%1: written").arg(say("Debounce time"))};
+    QCOMPARE(loaded->headline,
+             in_language(catalogue, QStringLiteral("The profile \"%1\" was loaded only in part."))
+                 .arg(QStringLiteral("fast")));
+    const setting_report debounce{mouse_record::debounce, setting_outcome::written, {}};
+    QStringList lines{as_line(in_language(catalogue, setting_line(debounce)))};
     for (const profile_error& reason : profile.left_out)
-        lines << say("Not for this model: %1").arg(in_language(catalogue, reason.message()));
-    QCOMPARE(loaded->details, lines.join(QLatin1Char('\n')));
-    QVERIFY2(loaded->details.contains(QStringLiteral("settings.polling_hz")), qPrintable(loaded->details));
-    QVERIFY2(loaded->details.contains(QStringLiteral("settings.dpi.levels[0].dpi")),
-             qPrintable(loaded->details));
+        lines << as_line(in_language(catalogue, left_out_line(reason)));
+    QCOMPARE(loaded->lines, lines);
+    for (const QString& line : lines) QVERIFY2(!line.contains(QLatin1String("settings")), qPrintable(line));
     if (language.isEmpty())
-        QCOMPARE(
-            loaded->details,
-            QStringLiteral("Debounce time: written\n"
-                           "Not for this model: profile: settings.polling_hz: 4000 Hz is not a rate the "
-                           "ZEP offers (1000, 500, 250, 125)\n"
-                           "Not for this model: profile: settings.dpi.levels[0].dpi: 20000 is outside 50 to "
-                           "19000 for the ZEP"));
+        QCOMPARE(lines,
+                 (QStringList{"Debounce time: written",
+                              "Polling rate: not written: 4000 Hz is not a rate the ZEP offers (1000, 500, "
+                              "250, 125)",
+                              "DPI levels: not written: level 1: 20000 DPI is above this model's 19000"}));
 }
 
 void LanguagesTest::a_busy_mouse_is_told_in_the_language_data() {
@@ -635,15 +647,60 @@ void LanguagesTest::a_busy_mouse_is_told_in_the_language() {
     QVERIFY(loaded.has_value());
     const QString busy = in_language(catalogue, QString::fromUtf8(mouse_busy_text.english));
     QCOMPARE(window->zep_status_label_1->text(), busy);
-    const QString sentence = busy.left(1).toUpper() + busy.mid(1);
     QCOMPARE(loaded->headline,
-             in_language(catalogue, QStringLiteral("%1; nothing was written.")).arg(sentence));
+             in_language(catalogue, QStringLiteral("%1; the profile \"%2\" was not loaded."))
+                 .arg(as_line(busy), QStringLiteral("game")));
     if (language.isEmpty())
-        QCOMPARE(
-            loaded->headline,
-            QStringLiteral("The mouse is busy: another Torvale program is using it; nothing was written."));
+        QCOMPARE(loaded->headline,
+                 QStringLiteral("The mouse is busy: another Torvale program is using it; the "
+                                "profile \"game\" was not loaded."));
     QVERIFY(virtual_mouse::sent().empty());
     QCOMPARE(virtual_mouse::settings(id).angle, 0);
+}
+
+void LanguagesTest::the_outcome_box_has_one_line_per_setting_data() {
+    add_session_rows(drawn_sessions);
+}
+
+// A 4K's whole profile on the ZEP: six settings written, two left out. The
+// box the window shows lays out each setting whole on a line of its own, in
+// every language: none runs into the next, none is wrapped inside a word.
+void LanguagesTest::the_outcome_box_has_one_line_per_setting() {
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    const QTemporaryDir folder;
+    const QString path = written_file(
+        folder, QStringLiteral("everything.json"),
+        profile_document("ZEP Vanta 4K Wireless", R"({"polling_hz": 4000, "debounce": "E", "lift_off": "high",
+            "angle_snapping": true, "motion_sync": true, "led": {"on": false, "effect": "static"},
+            "dpi": {"level_count": 7, "current_level": 7, "levels": [{}, {}, {}, {}, {}, {}, {"dpi": 20000}]},
+            "buttons": ["Left Key", "Right Key", "Middle Key", "Forward", "Backward", "Mute"]})"));
+    QVERIFY(!path.isEmpty());
+    virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, zep_cable);
+    window = make_window(script);
+    script.answers << true;
+    const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
+    QVERIFY(loaded.has_value());
+    // Six written; the polling rate and the DPI levels left out, named last.
+    QCOMPARE(loaded->lines.size(), 8);
+    QVERIFY2(loaded->lines.last().contains(QStringLiteral("20000")), qPrintable(loaded->lines.last()));
+
+    LabelLayout laid_out;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(label);
+        laid_out = label_layout(*label);
+        box->button(QMessageBox::Ok)->click();
+    });
+    WindowSeams::real().show_lines(window.get(), loaded->icon, loaded->headline, loaded->lines,
+                                   loaded->reader_words);
+    QVERIFY(!laid_out.clipped);
+    QList<QStringList> one_each;
+    for (const QString& line : loaded->lines) one_each << QStringList{line};
+    QCOMPARE(laid_out.paragraphs, one_each);
 }
 
 void LanguagesTest::nothing_is_cut_off_or_overlaps_data() {

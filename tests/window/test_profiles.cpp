@@ -65,7 +65,8 @@ void write_file(const QString& path, const QByteArray& text) {
 }
 
 QByteArray document(const QByteArray& model, const QByteArray& settings) {
-    return R"({"format": "torvale-profile", "version": 1, "model": ")" + model + R"(", "settings": )" + settings + "}";
+    return R"({"format": "torvale-profile", "version": 1, "model": ")" + model + R"(", "settings": )" +
+           settings + "}";
 }
 
 // A window that waits on a FIFO would hang the test for good: after a few
@@ -211,12 +212,14 @@ void ProfilesTest::save_then_load_restores_the_mouse_exactly() {
     QCOMPARE(script.file_dialogs.last().second, folder());
     QVERIFY(script.questions.isEmpty());
     QCOMPARE(virtual_mouse::settings(mouse), saved);
-    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile \"mine\" was loaded.")});
     QCOMPARE(script.details.size(), 1);
-    for (const char* line : {"Polling rate: written", "Debounce time: written", "Lift-off distance: written",
-                             "Angle snapping: written", "Motion sync: written", "LED: written",
-                             "DPI levels: written", "Button functions: written"})
-        QVERIFY2(script.details.first().contains(QLatin1String(line)), qPrintable(script.details.first()));
+    // One line per setting, in the order written.
+    QCOMPARE(script.details.first().split(QLatin1Char('\n')),
+             (QStringList{"Polling rate: written", "Debounce time: written", "Lift-off distance: written",
+                          "Angle snapping: written", "Motion sync: written", "LED: written",
+                          "DPI levels: written", "Button functions: written"}));
+    QCOMPARE(script.unfolded, QStringList{QString()});
 
     // The window shows what the mouse now holds.
     QCOMPARE(g_zep_dpi_color.level_count, 5);
@@ -233,7 +236,9 @@ void ProfilesTest::loading_what_the_mouse_holds_writes_nothing() {
     script.files_to_open << path;
     menu_action(QStringLiteral("load_profile_action"))->trigger();
     QCOMPARE(writes(), 0);
-    QCOMPARE(script.messages, QStringList{QStringLiteral("The mouse already holds this profile; nothing was written.")});
+    QCOMPARE(
+        script.messages,
+        QStringList{QStringLiteral("The mouse already holds the profile \"same\"; nothing was written.")});
     QVERIFY(script.details.first().contains(QStringLiteral("Polling rate: already held")));
 
     // A cancelled dialog loads nothing and reads nothing.
@@ -247,26 +252,31 @@ void ProfilesTest::a_broken_file_is_refused_and_nothing_written_data() {
     QTest::addColumn<QByteArray>("text");  // empty: the path is a folder
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("mouse_read");  // the rule needs what the mouse holds
+    QTest::addColumn<QString>("words");    // the JSON reader's own, under the box's Details
 
-    QTest::newRow("not JSON") << QByteArray("{\"format\": ") << "not valid JSON" << false;
-    QTest::newRow("unknown key") << document("ZEP", R"({"polling": 1000})") << "settings.polling: unknown key"
-                                 << false;
-    QTest::newRow("wrong type") << document("ZEP", R"({"angle_snapping": "yes"})") << "settings.angle_snapping"
-                                << false;
-    QTest::newRow("out of range") << document("ZEP", R"({"dpi": {"current_level": 9}})") << "settings.dpi.current_level"
-                                  << false;
+    QTest::newRow("not JSON") << QByteArray("{\n\"format\": ") << "Line 2 of broken.json: not valid JSON"
+                              << false << "parse error at line 2";
+    QTest::newRow("unknown key") << document("ZEP", R"({"polling": 1000})")
+                                 << "Settings: unknown key \"polling\"" << false << "";
+    QTest::newRow("wrong type") << document("ZEP", R"({"angle_snapping": "yes"})")
+                                << "Angle snapping: must be true or false, not a string" << false << "";
+    QTest::newRow("out of range") << document("ZEP", R"({"dpi": {"current_level": 9}})")
+                                  << "Current DPI level: 9 is outside 1 to 7" << false << "";
     QTest::newRow("no Left Key")
-        << document("ZEP", R"({"buttons": ["Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"]})")
-        << "At Least One Left Key" << true;
-    QTest::newRow("a folder") << QByteArray() << "is a directory" << false;
+        << document(
+               "ZEP",
+               R"({"buttons": ["Right Key", "Right Key", "Middle Key", "DPI Loop", "Forward", "Backward"]})")
+        << "At Least One Left Key" << true << "";
+    QTest::newRow("a folder") << QByteArray() << "is a directory" << false << "";
     QTest::newRow("a key given twice") << document("ZEP", R"({"polling_hz": 500, "polling_hz": 250})")
-                                       << "profile: settings.polling_hz: given twice" << false;
+                                       << "Polling rate: given twice" << false << "";
 }
 
 void ProfilesTest::a_broken_file_is_refused_and_nothing_written() {
     QFETCH(QByteArray, text);
     QFETCH(QString, reason);
     QFETCH(bool, mouse_read);
+    QFETCH(QString, words);
     open_window(zep_cable, own_setup());
     QVERIFY(QDir().mkpath(folder()));
     QString path = folder() + QStringLiteral("/broken.json");
@@ -278,8 +288,14 @@ void ProfilesTest::a_broken_file_is_refused_and_nothing_written() {
 
     script.files_to_open << path;
     menu_action(QStringLiteral("load_profile_action"))->trigger();
-    QCOMPARE(script.messages, QStringList{QStringLiteral("This profile cannot be loaded; nothing was written.")});
+    QCOMPARE(script.messages,
+             QStringList{QStringLiteral("The profile \"broken\" cannot be loaded; nothing was written.")});
     QVERIFY2(script.details.first().contains(reason), qPrintable(script.details.first()));
+    QVERIFY2(!script.details.first().contains(QLatin1String("settings.")),
+             qPrintable(script.details.first()));
+    QCOMPARE(script.unfolded.size(), 1);
+    QVERIFY2(script.unfolded.first().startsWith(words), qPrintable(script.unfolded.first()));
+    QCOMPARE(script.unfolded.first().isEmpty(), words.isEmpty());
     QCOMPARE(writes(), 0);
     QCOMPARE(virtual_mouse::sent().empty(), !mouse_read);
     QCOMPARE(virtual_mouse::settings(mouse), before);
@@ -306,8 +322,9 @@ void ProfilesTest::another_models_profile_is_asked_about_first() {
     menu_action(QStringLiteral("load_profile_action"))->trigger();
 
     QCOMPARE(script.questions.size(), 1);
-    QCOMPARE(script.questions.first().first,
-             QStringLiteral("This profile is for the ZEP Vanta 4K Wireless. Write what the ZEP can take of it?"));
+    QCOMPARE(
+        script.questions.first().first,
+        QStringLiteral("This profile is for the ZEP Vanta 4K Wireless. Write what the ZEP can take of it?"));
     if (!answer) {
         QCOMPARE(virtual_mouse::sent().size(), std::size_t{0});
         QVERIFY(script.messages.isEmpty());
@@ -317,13 +334,13 @@ void ProfilesTest::another_models_profile_is_asked_about_first() {
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
     QCOMPARE(virtual_mouse::settings(mouse).polling, virtual_mouse::factory_settings().polling);
     QCOMPARE(virtual_mouse::settings(mouse).dpi, virtual_mouse::factory_settings().dpi);
-    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile was loaded only in part.")});
-    const QString details = script.details.first();
-    QVERIFY2(details.contains(QStringLiteral("Debounce time: written")), qPrintable(details));
-    QVERIFY2(details.contains(QStringLiteral("Not for this model: profile: settings.polling_hz")), qPrintable(details));
-    QVERIFY2(details.contains(QStringLiteral("settings.dpi.levels[0].dpi: 20000 is outside 50 to 19000")),
-             qPrintable(details));
-    QVERIFY(!details.contains(QStringLiteral("DPI levels:")));
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile \"fast\" was loaded only in part.")});
+    // Each whole record left out is said to be, with what caused it.
+    QCOMPARE(
+        script.details.first().split(QLatin1Char('\n')),
+        (QStringList{"Debounce time: written", "Lift-off distance: written",
+                     "Polling rate: not written: 4000 Hz is not a rate the ZEP offers (1000, 500, 250, 125)",
+                     "DPI levels: not written: level 1: 20000 DPI is above this model's 19000"}));
     QCOMPARE(g_zep_debounce, 4);
 }
 
@@ -338,11 +355,11 @@ void ProfilesTest::a_refusing_mouse_is_told_setting_by_setting() {
     };
     script.files_to_open << path;
     menu_action(QStringLiteral("load_profile_action"))->trigger();
-    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile was loaded only in part.")});
-    // The refused write does not stop the next one.
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile \"two\" was loaded only in part.")});
+    // The refused write does not stop the next one; each setting is one line.
     QCOMPARE(script.details.first(),
-             QStringLiteral("Lift-off distance: refused by the mouse\n    lift_off: the mouse holds \"low\", not "
-                            "\"high\"\nAngle snapping: written"));
+             QStringLiteral("Lift-off distance: refused by the mouse, which holds \"low\", not \"high\"\n"
+                            "Angle snapping: written"));
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, 1);
     QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
     QVERIFY(window->zep_liftoff_low_radioButton->isChecked());
@@ -354,7 +371,8 @@ void ProfilesTest::saved_profiles_are_listed_newest_first() {
     QCOMPARE(saved_in_menu(), QStringList());
     QVERIFY(QDir().mkpath(folder()));
     const QDateTime now = QDateTime::currentDateTime();
-    const QList<QPair<QString, int>> files{{"work", -300}, {"game & fun", -10}, {"old", -9000}, {"notes.txt", 0}};
+    const QList<QPair<QString, int>> files{
+        {"work", -300}, {"game & fun", -10}, {"old", -9000}, {"notes.txt", 0}};
     for (const auto& [name, age] : files) {
         const QString path = folder() + QLatin1Char('/') + name + (name.endsWith(".txt") ? "" : ".json");
         write_file(path, document("ZEP", R"({"lift_off": "high"})"));
@@ -372,7 +390,7 @@ void ProfilesTest::saved_profiles_are_listed_newest_first() {
     for (QAction* action : window->zep_profile_menu->actions())
         if (action->text() == QStringLiteral("work")) action->trigger();
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
-    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile \"work\" was loaded.")});
 }
 
 // A name as long as a file name may be: the menu stays narrower than the
@@ -422,7 +440,8 @@ void ProfilesTest::a_handed_file_is_offered_first() {
     QCOMPARE(script.questions.size(), 1);
     QCOMPARE(script.questions.first().first, QStringLiteral("Load the profile \"game\" onto the mouse?"));
     QCOMPARE(virtual_mouse::settings(mouse).angle, answer ? 1 : 0);
-    QCOMPARE(script.messages, answer ? QStringList{QStringLiteral("Profile loaded.")} : QStringList());
+    QCOMPARE(script.messages,
+             answer ? QStringList{QStringLiteral("The profile \"game\" was loaded.")} : QStringList());
 }
 
 void ProfilesTest::no_profile_without_a_mouse() {
@@ -435,7 +454,7 @@ void ProfilesTest::no_profile_without_a_mouse() {
     QVERIFY(!window->profile_btn->isEnabled());
     const std::optional<FormZEP::ProfileLoad> loaded = window->load_profile(path);
     QVERIFY(loaded.has_value());
-    QCOMPARE(loaded->headline, QStringLiteral("No mouse to load the profile onto."));
+    QCOMPARE(loaded->headline, QStringLiteral("No mouse to load the profile \"game\" onto."));
     QCOMPARE(virtual_mouse::sent().size(), std::size_t{0});
 }
 
@@ -456,7 +475,7 @@ void ProfilesTest::a_later_start_with_a_file_offers_it() {
     QCOMPARE(script.questions.first().first, QStringLiteral("Load the profile \"game\" onto the mouse?"));
     QVERIFY(window->isVisible());
     QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
-    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile \"game\" was loaded.")});
 }
 
 void ProfilesTest::a_file_name_passes_through_text_whole_data() {
@@ -504,7 +523,7 @@ void ProfilesTest::a_name_that_is_not_utf8_is_listed_and_loaded() {
 
     for (QAction* action : window->zep_profile_menu->actions())
         if (action->text() == QStringLiteral("caf\uFFFD && co")) action->trigger();
-    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile \"caf\uFFFD & co\" was loaded.")});
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
 }
 
@@ -527,7 +546,7 @@ void ProfilesTest::a_name_that_is_not_utf8_is_offered_from_the_command_line() {
     QCOMPARE(script.questions.size(), 1);
     QCOMPARE(script.questions.first().first, question);
     QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
-    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile \"caf\uFFFD\" was loaded.")});
 
     virtual_mouse::settings(mouse).angle = 0;
     SingleInstance running(data_home->filePath(QStringLiteral("torvale.instance")));
@@ -540,7 +559,7 @@ void ProfilesTest::a_name_that_is_not_utf8_is_offered_from_the_command_line() {
     QCOMPARE(script.questions.last().first, question);
     QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
     QCOMPARE(script.messages.size(), 2);
-    QCOMPARE(script.messages.last(), QStringLiteral("Profile loaded."));
+    QCOMPARE(script.messages.last(), QStringLiteral("The profile \"caf\uFFFD\" was loaded."));
 }
 
 // The disk fills up while the profile is written: the old file stays byte for
@@ -631,10 +650,11 @@ void ProfilesTest::what_is_no_regular_file_is_refused_without_waiting() {
         window->choose_and_load_profile();
     }
     QTRY_COMPARE(script.messages,
-                 QStringList{QStringLiteral("This profile cannot be loaded; nothing was written.")});
+                 QStringList{QStringLiteral("The profile \"%1\" cannot be loaded; nothing was written.")
+                                 .arg(QFileInfo(path).completeBaseName())});
     QCOMPARE(script.details,
              QStringList{
-                 QStringLiteral("profile: %1: not a regular file (a pipe, a device or a socket)").arg(path)});
+                 QStringLiteral("Profile: %1: not a regular file (a pipe, a device or a socket)").arg(path)});
     QCOMPARE(script.questions.size(), 0);
     QCOMPARE(writes(), 0);
     // Still serving: a later start is answered.

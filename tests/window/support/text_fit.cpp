@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGroupBox>
 #include <QImage>
@@ -17,10 +18,12 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "picture_box.h"
@@ -155,13 +158,14 @@ QRect drawn_part(const QWidget& control) {
 std::optional<QRect> indicator_over_text(const QWidget& control) {
     const auto* button = qobject_cast<const QAbstractButton*>(&control);
     const bool check = qobject_cast<const QCheckBox*>(&control) != nullptr;
-    if (button == nullptr || (!check && qobject_cast<const QRadioButton*>(&control) == nullptr)) return std::nullopt;
+    if (button == nullptr || (!check && qobject_cast<const QRadioButton*>(&control) == nullptr))
+        return std::nullopt;
     const QStyleOptionButton option = button_option(*button);
     const QStyle& style = *control.style();
-    const QRect indicator =
-        style.subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
-    const QRect contents =
-        style.subElementRect(check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+    const QRect indicator = style.subElementRect(
+        check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button);
+    const QRect contents = style.subElementRect(
+        check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
     const QRect overlap = indicator.intersected(text_beside_indicator(*button, contents));
     if (overlap.isEmpty()) return std::nullopt;
     return overlap;
@@ -205,7 +209,8 @@ QRectF inside_drawn_frame(QGroupBox& group) {
     // The top line beside the title (which the style puts at the top),
     // towards the right end, clear of a rounded corner.
     const QStyleOptionGroupBox option = group_option(group);
-    const QRect title = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+    const QRect title =
+        group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
     const int beside_title =
         std::max(int(std::ceil((title.right() + 2) * ratio)), width - 1 - std::max(8, width / 16));
     const int top = past_line({beside_title, 0}, {0, 1}, height).y();
@@ -336,4 +341,34 @@ bool renders(const QString& text, const QFont& font) {
         }
     }
     return glyphs > 0;
+}
+
+LabelLayout label_layout(const QLabel& label, int text_width) {
+    // Laid out as the label lays it out: its font, at most its width.
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setDocumentMargin(0);
+    document.setHtml(label.text());
+    int width = label.contentsRect().width();
+    if (text_width > 0) {
+        document.setTextWidth(0);
+        const int unbreakable = static_cast<int>(std::ceil(document.idealWidth()));
+        width = std::min(width,
+                         std::max(unbreakable, QFontMetrics(label.font()).averageCharWidth() * text_width));
+    }
+    document.setTextWidth(width);
+    document.size();  // lays it out
+    LabelLayout layout;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QStringList lines;
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            // Without the word joiners that keep paths whole.
+            lines << block.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060));
+        }
+        layout.paragraphs << lines;
+    }
+    layout.clipped = label.width() < label.minimumSizeHint().width() ||
+                     document.idealWidth() > label.contentsRect().width() + 1;
+    return layout;
 }

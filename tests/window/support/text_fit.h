@@ -3,10 +3,12 @@
 // neighbours'. Used per language and per screen.
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class QFont;
 class QGroupBox;
+class QLabel;
 class QRectF;
 class QMenu;
 class QWidget;
@@ -39,3 +41,13 @@ int text_width(const QWidget& control, const QString& text);
 // True when every character of the text comes out as a real glyph of some
 // font, not as the missing-glyph box.
 bool renders(const QString& text, const QFont& font);
+
+// How a label lays out its rich text: the lines of each paragraph, in its
+// font and at its width, and whether any is wider than the label. With
+// `text_width` (in average characters), at most that wide, yet never
+// narrower than the text's widest unbreakable run, as the box never is.
+struct LabelLayout {
+    QList<QStringList> paragraphs;
+    bool clipped = false;
+};
+LabelLayout label_layout(const QLabel& label, int text_width = 0);

@@ -77,6 +77,12 @@ WindowSeams ScriptedSeams::seams() {
             unfolded.append(box.details);
             icons.append(box.icon);
         },
+        [this](QWidget*, BoxIcon icon, const QString& text, const QStringList& lines, const QString& words) {
+            messages.append(text);
+            details.append(lines.join(QLatin1Char('\n')));
+            unfolded.append(words);
+            icons.append(icon);
+        },
         [this](QWidget*, const QString& text, const QString& caption) {
             questions.append({text, caption});
             return answers.isEmpty() || answers.takeFirst();
