@@ -148,7 +148,7 @@
     </message>
     <message>
         <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <translation>Reset</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -495,7 +495,7 @@
     </message>
     <message>
         <source>Polling Rate Loop</source>
-        <translation>Abfragerate durchschalten</translation>
+        <translation>Abfragerate wechseln</translation>
     </message>
     <message>
         <source>DPI</source>

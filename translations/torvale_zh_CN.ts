@@ -830,7 +830,7 @@
     </message>
     <message>
         <source>line %1 of %2: not valid JSON</source>
-        <translation>%2 第 %1 行：不是有效的 JSON</translation>
+        <translation>第 %1 行（%2）：不是有效的 JSON</translation>
     </message>
     <message>
         <source>unknown key &quot;%1&quot;</source>

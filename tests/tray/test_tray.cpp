@@ -983,9 +983,10 @@ void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
 
     virtual_mouse::clear_log();
     click_menu_item("broken");
+    // The body is escaped for the servers that read markup in it.
     QCOMPARE(notices(),
              QStringList{QStringLiteral("1 The profile \"broken\" cannot be loaded; nothing was written.\t"
-                                        "Settings: unknown key \"lift\"")});
+                                        "Settings: unknown key &quot;lift&quot;")});
     QVERIFY(virtual_mouse::sent().empty());
     QVERIFY(script.messages.isEmpty());
 }

@@ -78,7 +78,7 @@ std::vector<std::string> broken_documents() {
         document_of(R"({"polling_hz": 4000})"),
         document_of(R"({"polling_hz": {}})"),
         document_of(R"({"debounce": "Z"})"),
-        document_of(R"({"debounce": "Unknown (9)"})"),
+        document_of(R"json({"debounce": "Unknown (9)"})json"),
         document_of(R"({"lift_off": "middle"})"),
         document_of(R"({"angle_snapping": "yes"})"),
         document_of(R"({"motion_sync": []})"),
