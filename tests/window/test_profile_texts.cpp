@@ -147,7 +147,8 @@ std::vector<std::vector<zep_message>> every_message(const QTemporaryDir& folder)
     refused([&folder] { read_profile_file(std::filesystem::path(folder.path().toStdString())); }, "folder");
     const QString large = folder.filePath(QStringLiteral("large.json"));
     QFile file(large);
-    if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(static_cast<qsizetype>(PROFILE_SIZE_LIMIT) + 1, ' '));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(static_cast<qsizetype>(PROFILE_SIZE_LIMIT) + 1, ' '));
     file.close();
     refused([&large] { read_profile_file(std::filesystem::path(large.toStdString())); }, "large.json");
 
