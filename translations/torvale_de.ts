@@ -917,7 +917,7 @@
     </message>
     <message>
         <source>%1: battery level unknown, charging</source>
-        <translation>%1: Akkustand unbekannt, lädt</translation>
+        <translation>%1: Akkustand unbekannt, wird aufgeladen</translation>
     </message>
     <message>
         <source>%1: battery level unknown</source>

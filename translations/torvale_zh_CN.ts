@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>How many DPI levels the mouse&apos;s DPI button steps through, 1 to 7.</source>
-        <translation>鼠标 DPI 键循环切换的 DPI 档位数，1 至 7。</translation>
+        <translation>鼠标 DPI 按键循环切换的 DPI 档位数，1 至 7。</translation>
     </message>
     <message>
         <source>Makes DPI level %1 the current one.</source>
@@ -818,7 +818,7 @@
     </message>
     <message>
         <source>profile: %1: not a regular file (a pipe, a device or a socket)</source>
-        <translation>配置：%1：不是普通文件（而是管道、设备或套接字）</translation>
+        <translation>配置文件：%1：不是普通文件（而是管道、设备或套接字）</translation>
     </message>
     <message>
         <source>%1, not %2</source>
