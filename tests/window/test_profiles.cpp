@@ -423,7 +423,7 @@ void ProfilesTest::a_long_name_is_elided_in_the_middle() {
     virtual_mouse::clear_log();
     entry->trigger();
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, 2);
-    QCOMPARE(script.messages, QStringList{QStringLiteral("Profile loaded.")});
+    QCOMPARE(script.messages, QStringList{QStringLiteral("The profile \"%1\" was loaded.").arg(name)});
 }
 
 void ProfilesTest::a_handed_file_is_offered_first_data() {
