@@ -148,7 +148,7 @@
     </message>
     <message>
         <source>Reset</source>
-        <translation>恢复出厂设置</translation>
+        <translation>出厂设置</translation>
     </message>
     <message>
         <source>Refresh</source>

@@ -162,6 +162,7 @@ private slots:
     void no_timer_of_the_toolkit_runs_while_hidden();
     void click_on_the_icon_shows_the_window();
     void a_profile_from_the_menu_is_loaded_and_told_by_a_notification();
+    void a_setting_the_mouse_refuses_is_listed_before_the_count();
     void a_profile_named_in_no_encoding_is_listed_and_loaded();
     void a_long_profile_name_is_elided_in_the_menu();
     void a_profile_onto_a_sleeping_mouse_says_it_sleeps();
@@ -900,7 +901,7 @@ void TrayTest::a_long_profile_name_is_elided_in_the_menu() {
 
     // The desktop says the menu is about to open: the folder is read again.
     const QDBusMessage shown =
-        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("Profiles").id});
+        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("_Profiles").id});
     QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
     QStringList listed;
     QTRY_VERIFY([&] {
@@ -991,6 +992,29 @@ void TrayTest::a_profile_from_the_menu_is_loaded_and_told_by_a_notification() {
     QVERIFY(script.messages.isEmpty());
 }
 
+// A mouse that keeps its lift-off distance low: the notification lists the
+// refused setting and the written one, in the order written, and counts the
+// one already held after them.
+void TrayTest::a_setting_the_mouse_refuses_is_listed_before_the_count() {
+    open_tray();
+    write_profiles({{"mixed", R"({"polling_hz": 1000, "lift_off": "high", "angle_snapping": true})"}});
+    virtual_mouse::faults(mouse).tamper = [](std::uint8_t code, virtual_mouse::Report& answer) {
+        if (code == 0x06) answer[ZEP_OFFSET_DATA] = 1;
+    };
+    const QDBusMessage shown =
+        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("_Profiles").id});
+    QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
+    QTRY_VERIFY(menu_item("mixed").id != 0);
+    notices();
+    click_menu_item("mixed");
+    QCOMPARE(virtual_mouse::settings(mouse).lift_off, 1);
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
+    QCOMPARE(notices(), QStringList{QStringLiteral(
+                            "1 The profile \"mixed\" was loaded only in part.\t"
+                            "Lift-off distance: refused by the mouse, which holds &quot;low&quot;, "
+                            "not &quot;high&quot; / Angle snapping: written / 1 setting already held")});
+}
+
 // A Latin-1 name in the folder (from an old disk or a zip): the tray is built
 // and its menu read, the name shown with U+FFFD, and the profile loaded by its
 // own bytes when chosen.
@@ -1023,7 +1047,7 @@ void TrayTest::a_profile_onto_a_sleeping_mouse_says_it_sleeps() {
     script.advance(minute);
     QCOMPARE(window->mouse_state(), FormZEP::MouseState::asleep);
     const QDBusMessage shown =
-        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("Profiles").id});
+        ask_item(menu_path, menu_interface, QStringLiteral("AboutToShow"), {menu_item("_Profiles").id});
     QCOMPARE(shown.type(), QDBusMessage::ReplyMessage);
     QTRY_VERIFY(menu_item("broken").id != 0);
     notices();

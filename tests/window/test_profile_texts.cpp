@@ -3,6 +3,8 @@
 // ("settings.dpi.levels[6].dpi"); levels are named as the window names them.
 // The cases below make every text of the core's sources, which the test
 // reads as lupdate does, so a text added without a case fails it.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -151,6 +153,10 @@ std::vector<std::vector<zep_message>> every_message(const QTemporaryDir& folder)
         file.write(QByteArray(static_cast<qsizetype>(PROFILE_SIZE_LIMIT) + 1, ' '));
     file.close();
     refused([&large] { read_profile_file(std::filesystem::path(large.toStdString())); }, "large.json");
+    const QByteArray fifo = QFile::encodeName(folder.filePath(QStringLiteral("fifo.json")));
+    if (::mkfifo(fifo.constData(), 0600) == 0)
+        refused([&fifo] { read_profile_file(fifo.toStdString(), profile_source::regular_file); },
+                "fifo.json");
 
     // Another model's profile: each setting this model cannot take left out whole.
     const model_profile other = profile_for_model(
