@@ -379,25 +379,11 @@ void DialogsTest::a_box_of_lines_keeps_each_line_whole() {
         QStringLiteral("DPI levels: not written: level 7: 26000 DPI is above this model's 20000"),
         QStringLiteral("按键功能：已写入"), QStringLiteral("Lift-off distance & <LED>: already held")};
     const QString words = QStringLiteral("parse error at line 3, column 1: syntax error");
-    LabelLayout laid_out;
-    QString detailed;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-        QVERIFY(label);
-        laid_out = label_layout(*label);
-        detailed = box->detailedText();
-        box->button(QMessageBox::Ok)->click();
-    });
-    WindowSeams::real().show_lines(window.get(), BoxIcon::information,
-                                   QStringLiteral("The profile \"game\" was loaded."), lines, words);
-
-    QVERIFY(!laid_out.clipped);
-    QList<QStringList> one_each;
-    for (const QString& line : lines) one_each << QStringList{line};
-    QCOMPARE(laid_out.paragraphs, one_each);
-    QCOMPARE(detailed, words);
+    const ShownLines shown = shown_lines_box(
+        window.get(), BoxIcon::information, QStringLiteral("The profile \"game\" was loaded."), lines, words);
+    QVERIFY(!shown.laid_out.clipped);
+    QCOMPARE(shown.laid_out.paragraphs, one_line_each(lines));
+    QCOMPARE(shown.details, words);
 }
 
 QTEST_MAIN(DialogsTest)

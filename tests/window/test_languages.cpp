@@ -686,21 +686,10 @@ void LanguagesTest::the_outcome_box_has_one_line_per_setting() {
     QCOMPARE(loaded->lines.size(), 8);
     QVERIFY2(loaded->lines.last().contains(QStringLiteral("20000")), qPrintable(loaded->lines.last()));
 
-    LabelLayout laid_out;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-        QVERIFY(label);
-        laid_out = label_layout(*label);
-        box->button(QMessageBox::Ok)->click();
-    });
-    WindowSeams::real().show_lines(window.get(), loaded->icon, loaded->headline, loaded->lines,
-                                   loaded->reader_words);
-    QVERIFY(!laid_out.clipped);
-    QList<QStringList> one_each;
-    for (const QString& line : loaded->lines) one_each << QStringList{line};
-    QCOMPARE(laid_out.paragraphs, one_each);
+    const ShownLines shown =
+        shown_lines_box(window.get(), loaded->icon, loaded->headline, loaded->lines, loaded->reader_words);
+    QVERIFY(!shown.laid_out.clipped);
+    QCOMPARE(shown.laid_out.paragraphs, one_line_each(loaded->lines));
 }
 
 void LanguagesTest::nothing_is_cut_off_or_overlaps_data() {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -371,4 +374,25 @@ LabelLayout label_layout(const QLabel& label, int text_width) {
     layout.clipped = label.width() < label.minimumSizeHint().width() ||
                      document.idealWidth() > label.contentsRect().width() + 1;
     return layout;
+}
+
+ShownLines shown_lines_box(QWidget* parent, BoxIcon icon, const QString& text, const QStringList& lines,
+                           const QString& details) {
+    ShownLines shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            shown.laid_out = label_layout(*label);
+        shown.details = box->detailedText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    WindowSeams::real().show_lines(parent, icon, text, lines, details);
+    return shown;
+}
+
+QList<QStringList> one_line_each(const QStringList& lines) {
+    QList<QStringList> paragraphs;
+    for (const QString& line : lines) paragraphs << QStringList{line};
+    return paragraphs;
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+#include "window_seams.h"
+
 class QFont;
 class QGroupBox;
 class QLabel;
@@ -51,3 +53,16 @@ struct LabelLayout {
     bool clipped = false;
 };
 LabelLayout label_layout(const QLabel& label, int text_width = 0);
+
+// A box of lines as the program shows it, through the real seam: how its
+// label lays out the lines, and the words behind its Details button. The box
+// is closed with OK once read.
+struct ShownLines {
+    LabelLayout laid_out;
+    QString details;
+};
+ShownLines shown_lines_box(QWidget* parent, BoxIcon icon, const QString& text, const QStringList& lines,
+                           const QString& details);
+
+// Each line as a paragraph of its own, laid out whole on one line.
+QList<QStringList> one_line_each(const QStringList& lines);
