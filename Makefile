@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-sanitize test-tsan test-windows package fuzz bench clean
+.PHONY: all deps build run test test-sanitize test-tsan test-windows package fuzz bench format clean
 
 all: build
 
@@ -49,6 +49,11 @@ test-windows:
 	cmake --preset windows-cross
 	cmake --build --preset windows-cross -j $(JOBS)
 	ctest --preset windows-cross
+
+# Lays the C++ sources out as .clang-format says; make test fails where one differs.
+format:
+	@scripts/install-deps.sh
+	scripts/format.sh fix
 
 # The fuzz targets run side by side this long; the inputs run are printed.
 FUZZ_SECONDS ?= 180

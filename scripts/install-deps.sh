@@ -8,6 +8,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
+    clang-format        # make test checks the sources against .clang-format
     ninja-build         # the presets' generator
     libxkbcommon-dev    # looked for by Qt's Gui package when it is configured
     qt6-base-dev libhidapi-dev libgtest-dev
