@@ -170,10 +170,10 @@ void FormZEP::update_ui() {
     const std::int32_t model = presented_model();
     const zep_model_info& info = zep_model(model);
 
-    // 1 and 3. Name, picture and button rows; the DPI slider's range.
+    // Name, picture and button rows; the DPI slider's range.
     present_model(model);
 
-    // 2. Level buttons: every value shown, levels beyond the count disabled,
+    // Level buttons: every value shown, levels beyond the count disabled,
     // the current level's button flat.
     for (qsizetype i = 0; i < zep_dpi_btns.size(); ++i) {
         QPushButton* button = zep_dpi_btns[i];
@@ -184,7 +184,7 @@ void FormZEP::update_ui() {
     if (const auto level = zep_current_level_index(g_zep_dpi_color))
         zep_dpi_btns[static_cast<qsizetype>(*level)]->setFlat(true);
 
-    // 4. The current level's DPI on the slider. A value beyond the slider's
+    // The current level's DPI on the slider. A value beyond the slider's
     // reach puts the thumb at the nearer end, but the button keeps the mouse's
     // own value, and a click on the thumb without a move writes nothing.
     if (const auto level = zep_current_level_index(g_zep_dpi_color)) {
@@ -198,49 +198,49 @@ void FormZEP::update_ui() {
         }
     }
 
-    // 5. The level count, selected in the list too, so that arrow keys and the
+    // The level count, selected in the list too, so that arrow keys and the
     // wheel step on from the count the mouse holds. Selecting runs no handler.
     const QString level_count = QString::number(g_zep_dpi_color.level_count);
     zep_dpi_level_combo->setCurrentIndex(zep_dpi_level_combo->findText(level_count));
     zep_dpi_level_combo->setEditText(level_count);
 
-    // 6. The current level's colour.
+    // The current level's colour.
     if (const auto level = zep_current_level_index(g_zep_dpi_color)) {
         set_button_colour(zep_dpi_color_btn,
                           QColor::fromRgba(static_cast<QRgb>(g_zep_dpi_color.color[*level])));
     }
     explain_colour_swatch(zep_current_level_index(g_zep_dpi_color));
 
-    // 7. Each button's function by the menu item that assigns it.
+    // Each button's function by the menu item that assigns it.
     for (qsizetype slot = 0; slot < zep_key_btns.size(); ++slot) {
         const std::int32_t function = g_zep_keymap.func[static_cast<std::size_t>(slot)];
         zep_key_btns[slot]->setText(key_button_text(function, zep_key_ToolStripMenuItems));
     }
 
-    // 8. Polling rate, with 2000 and 4000 Hz only where the model offers them.
+    // Polling rate, with 2000 and 4000 Hz only where the model offers them.
     zep_polling_rate_trackBar->setMinimum(info.polling_slider_min);
     const polling_view polling = present_polling(g_zep_polling, model, zep_polling_rate_trackBar->minimum(),
                                                  zep_polling_rate_trackBar->maximum());
     zep_polling_rate_trackBar->setValue(polling.position);
     zep_polling_rate_label->setText(polling.label);
 
-    // 9. Debounce: rows A to E.
+    // Debounce: rows A to E.
     zep_debounce_trackBar->setValue(g_zep_debounce);
     if (const auto letter = zep_debounce_letter(g_zep_debounce)) zep_debounce_label->setText(QChar(*letter));
 
-    // 10. Lift-off.
+    // Lift-off: low or high.
     if (g_zep_lift_off == 1) {
         zep_liftoff_low_radioButton->setChecked(true);
     } else {
         zep_liftoff_high_radioButton->setChecked(true);
     }
 
-    // 11. Angle snapping.
+    // Angle snapping on or off.
     const bool angle_on = g_zep_angle != 0;
     zep_angle_checkBox->setChecked(angle_on);
     zep_angle_checkBox->setText(enabled_text(angle_on));
 
-    // 12. Motion sync; always on where the model does not let it be changed.
+    // Motion sync; always on where the model does not let it be changed.
     if (info.motion_sync_adjustable) {
         zep_motion_checkBox->setEnabled(true);
         const bool motion_on = g_zep_motion != 0;
@@ -252,14 +252,14 @@ void FormZEP::update_ui() {
         zep_motion_checkBox->setEnabled(false);
     }
 
-    // 13. LED on or off; the effect can be chosen only while it is on.
+    // LED on or off; the effect can be chosen only while it is on.
     const bool led_on = g_zep_led.state != 0;
     zep_led_state_checkBox->setChecked(led_on);
     zep_led_state_checkBox->setText(led_on ? tr("On") : tr("Off"));
     zep_led_breath_radioButton->setEnabled(led_on);
     zep_led_static_radioButton->setEnabled(led_on);
 
-    // 14. LED effect.
+    // LED effect: static or breathing.
     if (g_zep_led.effect == 1) {
         zep_led_static_radioButton->setChecked(true);
     } else {
@@ -273,6 +273,6 @@ void FormZEP::update_ui() {
         fitted->adjustSize();
     }
 
-    // 15. Battery.
+    // Battery level and charging.
     present_battery();
 }
