@@ -32,7 +32,8 @@ const std::vector<std::vector<std::string>>& setting_value_words(const std::stri
 void command_list(cli_io& io);
 void command_info(cli_io& io);
 void command_battery(cli_io& io, bool as_json);
-void command_get(cli_io& io, const std::string& setting, const std::vector<std::string>& values, bool as_json);
+void command_get(cli_io& io, const std::string& setting, const std::vector<std::string>& values,
+                 bool as_json);
 void command_set(cli_io& io, const std::string& setting, const std::vector<std::string>& values);
 void command_reset(cli_io& io, bool confirmed);
 void command_export(cli_io& io);

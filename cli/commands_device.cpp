@@ -36,7 +36,8 @@ struct_zep_battery read_battery(const mouse_session& mouse) {
 // A level the window's bar cannot show: the mouse's raw level above full
 // charge, as it came, rather than a percentage the scale was never meant for.
 std::string out_of_range(std::int32_t level) {
-    return "raw level " + std::to_string(zep_battery_raw_above_full(level).value_or(level)) + ", out of range";
+    return "raw level " + std::to_string(zep_battery_raw_above_full(level).value_or(level)) +
+           ", out of range";
 }
 
 bool confirmed_on_terminal(cli_io& io) {
@@ -117,7 +118,8 @@ void command_reset(cli_io& io, bool confirmed) {
         mouse_settings settings = mouse.read_all();
         // The load writes the debounce row back, as the window's does.
         if (!zep_write_back_debounce(&settings.debounce))
-            mouse_failed("the mouse did not take the " + std::string(mouse_record_name(mouse_record::debounce)));
+            mouse_failed("the mouse did not take the " +
+                         std::string(mouse_record_name(mouse_record::debounce)));
     } catch (const cli_error& error) {
         mouse_failed(std::string("Reset Error: ") + error.what());
     }

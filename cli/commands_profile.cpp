@@ -66,7 +66,8 @@ void command_import(cli_io& io, const std::string& file, bool any_model, bool fo
         return;
     }
     // The shortfall names the busy mouse itself, and what it kept from being written.
-    if (!report.complete()) throw cli_error(exit_status::mouse_failed, "import: " + describe_shortfall(report));
+    if (!report.complete())
+        throw cli_error(exit_status::mouse_failed, "import: " + describe_shortfall(report));
 }
 
 void command_profiles(cli_io& io) {

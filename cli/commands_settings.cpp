@@ -8,8 +8,8 @@
 
 #include "commands.h"
 #include "exit_status.h"
-#include "mouse_session.h"
 #include "mouse_rules.h"
+#include "mouse_session.h"
 #include "profile_format.h"
 #include "value_terms.h"
 #include "zep_models.h"
@@ -189,7 +189,10 @@ std::vector<std::string> switch_words() {
 
 const std::vector<setting_command>& setting_commands() {
     static const std::vector<setting_command> commands{
-        {"polling", 1, 1, mouse_record::polling,
+        {"polling",
+         1,
+         1,
+         mouse_record::polling,
          [](const value_list& v) {
              if (!unknown_value(v[0])) whole_of("polling", rate_number(v[0]));
          },
@@ -202,20 +205,26 @@ const std::vector<setting_command>& setting_commands() {
              const auto value =
                  hz > 0 && hz <= 100000 ? zep_polling_of_hz(static_cast<int>(hz), model) : std::nullopt;
              if (!value)
-                 refuse("polling", rate_number(v[0]) + " Hz is not a rate the " + model_name(model) + " offers (" +
-                                       offered_rates(model) + ")");
+                 refuse("polling", rate_number(v[0]) + " Hz is not a rate the " + model_name(model) +
+                                       " offers (" + offered_rates(model) + ")");
              s.polling = *value;
          },
          [](const mouse_settings& s, int model) { return polling_term(s.polling, model); },
          a_value([](int model) { return offered_rates(model) + " Hz"; }, "a rate in Hz"),
          {every_rate()}},
-        {"debounce", 1, 1, mouse_record::debounce,
+        {"debounce",
+         1,
+         1,
+         mouse_record::debounce,
          [](const value_list& v) { debounce_row_of(v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.debounce = debounce_row_of(v[0]); },
          [](const mouse_settings& s, int) { return debounce_term(s.debounce); },
          a_value("A to E"),
          {letters_of(ZEP_DEBOUNCE_LETTERS)}},
-        {"lift-off", 1, 1, mouse_record::lift_off,
+        {"lift-off",
+         1,
+         1,
+         mouse_record::lift_off,
          [](const value_list& v) { word("lift-off", v[0], or_unknown(lift_off_value), "low or high"); },
          [](const value_list& v, int, mouse_settings& s) {
              s.lift_off = word("lift-off", v[0], or_unknown(lift_off_value), "low or high");
@@ -223,13 +232,19 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) { return lift_off_term(s.lift_off); },
          a_value("low or high"),
          {words_of(LIFT_OFF_TERMS)}},
-        {"angle-snapping", 1, 1, mouse_record::angle,
+        {"angle-snapping",
+         1,
+         1,
+         mouse_record::angle,
          [](const value_list& v) { switch_of("angle-snapping", v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.angle = switch_of("angle-snapping", v[0]); },
          [](const mouse_settings& s, int) { return std::string(switch_term(s.angle != 0)); },
          a_value("on or off"),
          {switch_words()}},
-        {"motion-sync", 1, 1, mouse_record::motion,
+        {"motion-sync",
+         1,
+         1,
+         mouse_record::motion,
          [](const value_list& v) { switch_of("motion-sync", v[0]); },
          [](const value_list& v, int model, mouse_settings& s) {
              if (!zep_model(model).motion_sync_adjustable)
@@ -240,12 +255,19 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) { return std::string(switch_term(s.motion != 0)); },
          a_value("on or off"),
          {switch_words()}},
-        {"led", 1, 1, mouse_record::led, [](const value_list& v) { switch_of("led", v[0]); },
+        {"led",
+         1,
+         1,
+         mouse_record::led,
+         [](const value_list& v) { switch_of("led", v[0]); },
          [](const value_list& v, int, mouse_settings& s) { s.led.state = switch_of("led", v[0]); },
          [](const mouse_settings& s, int) { return std::string(switch_term(s.led.state != 0)); },
          a_value("on or off"),
          {switch_words()}},
-        {"led-effect", 1, 1, mouse_record::led,
+        {"led-effect",
+         1,
+         1,
+         mouse_record::led,
          [](const value_list& v) {
              word("led-effect", v[0], or_unknown(led_effect_value), "static or breath");
          },
@@ -257,7 +279,10 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) { return led_effect_term(s.led.effect); },
          a_value("static or breath"),
          {words_of(LED_EFFECT_TERMS)}},
-        {"levels", 1, 1, mouse_record::dpi,
+        {"levels",
+         1,
+         1,
+         mouse_record::dpi,
          [](const value_list& v) { number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"); },
          [](const value_list& v, int, mouse_settings& s) {
              zep_set_level_count(s.dpi, number_within("levels", v[0], 1, ZEP_DPI_LEVELS, "count"));
@@ -265,7 +290,10 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) { return std::to_string(s.dpi.level_count); },
          a_value("1 to " + std::to_string(ZEP_DPI_LEVELS)),
          {numbers_up_to(ZEP_DPI_LEVELS)}},
-        {"level", 1, 1, mouse_record::dpi,
+        {"level",
+         1,
+         1,
+         mouse_record::dpi,
          [](const value_list& v) { number_within("level", v[0], 1, ZEP_DPI_LEVELS, "level"); },
          [](const value_list& v, int, mouse_settings& s) {
              const std::int32_t level = number_within("level", v[0], 1, ZEP_DPI_LEVELS, "level");
@@ -277,7 +305,10 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) { return std::to_string(s.dpi.cur_level); },
          a_value("1 to the number of levels"),
          {numbers_up_to(ZEP_DPI_LEVELS)}},
-        {"dpi", 1, 2, mouse_record::dpi,
+        {"dpi",
+         1,
+         2,
+         mouse_record::dpi,
          [](const value_list& v) {
              if (v.size() == 2) number_within("dpi", v[0], 1, ZEP_DPI_LEVELS, "level");
              whole_of("dpi", v.back());
@@ -292,10 +323,16 @@ const std::vector<setting_command>& setting_commands() {
          [](const mouse_settings& s, int) {
              return joined(ZEP_DPI_LEVELS, [&](std::size_t i) { return std::to_string(s.dpi.dpi[i]); });
          },
-         a_value([](int model) { return std::to_string(ZEP_DPI_MIN) + " to " + std::to_string(zep_dpi_max(model)); },
-                 std::to_string(ZEP_DPI_MIN) + " to the model's maximum"),
+         a_value(
+             [](int model) {
+                 return std::to_string(ZEP_DPI_MIN) + " to " + std::to_string(zep_dpi_max(model));
+             },
+             std::to_string(ZEP_DPI_MIN) + " to the model's maximum"),
          {}},
-        {"color", 1, 2, mouse_record::dpi,
+        {"color",
+         1,
+         2,
+         mouse_record::dpi,
          [](const value_list& v) {
              if (v.size() == 2) number_within("color", v[0], 1, ZEP_DPI_LEVELS, "level");
              word("color", v.back(), zep_color_of_hex, "a colour #RRGGBB");
@@ -309,7 +346,10 @@ const std::vector<setting_command>& setting_commands() {
          },
          a_value("#RRGGBB"),
          {}},
-        {"button", 2, 2, mouse_record::keys,
+        {"button",
+         2,
+         2,
+         mouse_record::keys,
          [](const value_list& v) {
              number_within("button", v[0], 1, ZEP_KEY_SLOTS, "button");
              word("button", v[1], or_unknown(zep_key_function_of_text),
@@ -321,7 +361,8 @@ const std::vector<setting_command>& setting_commands() {
              if (!slot)
                  refuse("button", "the " + model_name(model) + " has buttons 1 to " +
                                       std::to_string(zep_model(model).buttons));
-             s.keys.func[*slot] = word("button", v[1], or_unknown(zep_key_function_of_text), "a button function");
+             s.keys.func[*slot] =
+                 word("button", v[1], or_unknown(zep_key_function_of_text), "a button function");
              if (const auto broken = zep_button_rule_broken(s.keys)) refuse("button", zep_english({*broken}));
          },
          rows_of,
@@ -372,14 +413,16 @@ const std::vector<std::vector<std::string>>& setting_value_words(const std::stri
     return command_named(setting).words;
 }
 
-void command_get(cli_io& io, const std::string& setting, const std::vector<std::string>& values, bool as_json) {
+void command_get(cli_io& io, const std::string& setting, const std::vector<std::string>& values,
+                 bool as_json) {
     if (!setting.empty() && as_json) bad_input("get: --json prints every setting; leave out the setting");
     const setting_command* one = setting.empty() ? nullptr : &command_named(setting);
     // Of one setting, only a button is named further, by its row.
     const bool one_button = one != nullptr && one->record == mouse_record::keys && !values.empty();
     if (!values.empty() && !one_button)
         refuse(one != nullptr ? one->name : "get", "get takes no value here; only get button N names one");
-    if (one_button && values.size() > 1) refuse("button", "get takes one row, not " + std::to_string(values.size()));
+    if (one_button && values.size() > 1)
+        refuse("button", "get takes one row, not " + std::to_string(values.size()));
     if (one_button) number_within("button", values[0], 1, ZEP_KEY_SLOTS, "button");
 
     const mouse_session mouse(io.device);
@@ -428,8 +471,8 @@ void command_set(cli_io& io, const std::string& setting, const std::vector<std::
             command.fewest_values == command.most_values
                 ? std::to_string(command.fewest_values)
                 : std::to_string(command.fewest_values) + " or " + std::to_string(command.most_values);
-        refuse(command.name, "takes " + wanted + (command.most_values == 1 ? " value" : " values") + ", not " +
-                                 std::to_string(values.size()));
+        refuse(command.name, "takes " + wanted + (command.most_values == 1 ? " value" : " values") +
+                                 ", not " + std::to_string(values.size()));
     }
     command.check(values);
 

@@ -114,7 +114,8 @@ std::string mouse_session::model_name() const {
 void mouse_session::failed(const std::string& message) const {
     std::int32_t connection = 0;
     // A busy mouse is not asked whether it sleeps: that would wait for the lock again.
-    if (!zep_mouse_busy() && wireless_ && zep_get_connect_state(&connection) && connection == receiver_without_mouse)
+    if (!zep_mouse_busy() && wireless_ && zep_get_connect_state(&connection) &&
+        connection == receiver_without_mouse)
         mouse_failed("the " + model_name() + " is asleep or off");
     mouse_failed(message);
 }
@@ -123,7 +124,8 @@ mouse_settings mouse_session::read_all() const {
     mouse_settings settings;
     const std::vector<mouse_record> failed_reads = read_mouse(settings);
     if (!failed_reads.empty())
-        failed("the mouse did not answer when asked for its " + std::string(mouse_record_name(failed_reads.front())));
+        failed("the mouse did not answer when asked for its " +
+               std::string(mouse_record_name(failed_reads.front())));
     return settings;
 }
 

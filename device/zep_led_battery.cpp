@@ -28,11 +28,11 @@ bool zep_set_get_led(bool is_get, struct_zep_led* data) {
 }
 
 bool zep_get_battery(struct_zep_battery* data) {
-    return zep_wire::read_only(ZEP_BATTERY_CMD, zep_wire::first_bytes<BATTERY_RAW_LEVEL + 1>,
-                               [data](const zep_report& answer) {
-                                   data->charging = zep_wire::get_u8(answer, BATTERY_CHARGING);
-                                   data->level = zep_battery_percent(zep_wire::get_u8(answer, BATTERY_RAW_LEVEL));
-                               });
+    return zep_wire::read_only(
+        ZEP_BATTERY_CMD, zep_wire::first_bytes<BATTERY_RAW_LEVEL + 1>, [data](const zep_report& answer) {
+            data->charging = zep_wire::get_u8(answer, BATTERY_CHARGING);
+            data->level = zep_battery_percent(zep_wire::get_u8(answer, BATTERY_RAW_LEVEL));
+        });
 }
 
 // The query is for the device on the handle itself, so its target byte stays 0

@@ -25,8 +25,9 @@ inline constexpr std::array<zep_model_info, 5> ZEP_MODELS{{
 
 // Any index outside the table is shown as the first model.
 constexpr const zep_model_info& zep_model(int model) {
-    return model >= 0 && model < static_cast<int>(ZEP_MODELS.size()) ? ZEP_MODELS[static_cast<std::size_t>(model)]
-                                                                      : ZEP_MODELS[0];
+    return model >= 0 && model < static_cast<int>(ZEP_MODELS.size())
+               ? ZEP_MODELS[static_cast<std::size_t>(model)]
+               : ZEP_MODELS[0];
 }
 
 struct zep_probe_row {

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!own) return 0;
     require(any && same_request(*own, *any), "a profile for the model was refused with --any-model");
     require(taken.has_value(), "the window refused a profile for its own model");
-    require(!taken->other_model && taken->left_out.empty(), "the window left out part of its own model's profile");
+    require(!taken->other_model && taken->left_out.empty(),
+            "the window left out part of its own model's profile");
     require(same_request(*own, taken->request), "the window read its own model's profile differently");
     return 0;
 }

@@ -39,8 +39,8 @@ bool same_led(const mouse_settings& a, const mouse_settings& b) {
 }
 
 bool same_dpi(const mouse_settings& a, const mouse_settings& b) {
-    return a.dpi.level_count == b.dpi.level_count && a.dpi.cur_level == b.dpi.cur_level && a.dpi.dpi == b.dpi.dpi &&
-           a.dpi.color == b.dpi.color;
+    return a.dpi.level_count == b.dpi.level_count && a.dpi.cur_level == b.dpi.cur_level &&
+           a.dpi.dpi == b.dpi.dpi && a.dpi.color == b.dpi.color;
 }
 
 bool same_keys(const mouse_settings& a, const mouse_settings& b) {

@@ -33,7 +33,7 @@ inline constexpr std::array<mouse_record, 8> MOUSE_RECORDS{
 
 // The order the whole mouse is read in, as the window has always loaded it.
 inline constexpr std::array<mouse_record, 8> MOUSE_LOAD_ORDER{
-    mouse_record::polling, mouse_record::dpi,   mouse_record::keys,   mouse_record::debounce,
+    mouse_record::polling,  mouse_record::dpi,   mouse_record::keys,   mouse_record::debounce,
     mouse_record::lift_off, mouse_record::angle, mouse_record::motion, mouse_record::led,
 };
 

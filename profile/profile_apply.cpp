@@ -36,7 +36,8 @@ setting_outcome write_checked(mouse_record record, const mouse_settings& wanted,
     copy_record(record, wanted, answered);
     if (write_record(record, answered)) {
         // The DPI record's answer does not carry the record; a read does.
-        if (record == mouse_record::dpi && !read_record(record, answered)) return setting_outcome::not_verified;
+        if (record == mouse_record::dpi && !read_record(record, answered))
+            return setting_outcome::not_verified;
     } else if (zep_mouse_busy()) {
         // The lock stayed with another program: the write was never sent.
         return setting_outcome::not_reached;
@@ -65,7 +66,8 @@ std::string joined(const std::vector<std::string>& parts, std::string_view betwe
 }  // namespace
 
 bool apply_report::nothing_to_change() const {
-    return std::ranges::all_of(settings, [](const setting_report& s) { return s.outcome == setting_outcome::unchanged; });
+    return std::ranges::all_of(
+        settings, [](const setting_report& s) { return s.outcome == setting_outcome::unchanged; });
 }
 
 bool apply_report::nothing_sent() const {
@@ -171,8 +173,9 @@ std::string describe_shortfall(const apply_report& report) {
         if (!outcome_is(setting, {setting_outcome::unchanged, setting_outcome::written}))
             not_written.emplace_back(mouse_record_name(setting.record));
     if (report.busy) {
-        const bool unknown = std::ranges::any_of(
-            report.settings, [](const setting_report& s) { return s.outcome == setting_outcome::not_verified; });
+        const bool unknown = std::ranges::any_of(report.settings, [](const setting_report& s) {
+            return s.outcome == setting_outcome::not_verified;
+        });
         return std::string(mouse_busy_text.english) + "; not written: " + joined(not_written, ", ") +
                (unknown ? "; not verified" : "");
     }

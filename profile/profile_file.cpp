@@ -26,7 +26,8 @@ constexpr zep_text NOT_REGULAR =
 
 [[noreturn]] void cannot_read(const std::string& name, const std::error_code& error) {
     std::string reason = error.message();
-    if (!reason.empty()) reason.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(reason.front())));
+    if (!reason.empty())
+        reason.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(reason.front())));
     throw profile_error({{CANNOT_READ, {name, reason}}});
 }
 
@@ -64,8 +65,8 @@ std::string read_profile_file(const std::filesystem::path& path, profile_source 
     if (only_regular) refuse_unless_regular_file(path);
     errno = 0;
     bool found_not_regular = false;
-    const std::unique_ptr<std::FILE, file_closer> file(only_regular ? open_regular_file_to_read(path, found_not_regular)
-                                                                    : open_to_read(path));
+    const std::unique_ptr<std::FILE, file_closer> file(
+        only_regular ? open_regular_file_to_read(path, found_not_regular) : open_to_read(path));
     if (found_not_regular) not_regular(name);
     if (!file) cannot_read(name, errno != 0 ? errno : ENOENT);
     std::string text;

@@ -457,7 +457,8 @@ model_profile profile_for_model(std::string_view text, int model) {
         // The parse below says why.
     }
     const auto name = document.is_object() ? document.find("model") : document.end();
-    const std::string saved_from = name != document.end() && name->is_string() ? name->get<std::string>() : target;
+    const std::string saved_from =
+        name != document.end() && name->is_string() ? name->get<std::string>() : target;
     const auto own = std::ranges::find(ZEP_MODELS, saved_from, &zep_model_info::name);
     if (saved_from == target || own == ZEP_MODELS.end())
         return {parse_profile(text, model, saved_from != target), saved_from, saved_from != target, {}};
@@ -465,7 +466,8 @@ model_profile profile_for_model(std::string_view text, int model) {
     // Whole as the model it was saved from: a broken document is refused.
     parse_profile(text, static_cast<int>(own - ZEP_MODELS.begin()), false);
     model_profile taken{{}, saved_from, true, {}};
-    if (const auto settings = document.find("settings"); settings != document.end() && settings->is_object()) {
+    if (const auto settings = document.find("settings");
+        settings != document.end() && settings->is_object()) {
         for (auto it = settings->begin(); it != settings->end();) {
             ordered_json alone = document;
             alone["settings"] = ordered_json::object({{it.key(), it.value()}});

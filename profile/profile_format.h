@@ -96,8 +96,8 @@ profile_request parse_profile(std::string_view text, int model, bool any_model);
 // is taken.
 struct model_profile {
     profile_request request;
-    std::string model;                  // the model the profile was saved from
-    bool other_model = false;           // not this mouse's model: ask before writing
+    std::string model;                    // the model the profile was saved from
+    bool other_model = false;             // not this mouse's model: ask before writing
     std::vector<profile_error> left_out;  // each setting left out, with the reason
 };
 

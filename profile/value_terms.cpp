@@ -35,8 +35,8 @@ std::string unknown_term(std::int32_t value) {
 }
 
 std::optional<std::int32_t> unknown_value(std::string_view text) {
-    if (text.size() < unknown_prefix.size() || !zep_same_word(text.substr(0, unknown_prefix.size()), unknown_prefix) ||
-        !text.ends_with(")"))
+    if (text.size() < unknown_prefix.size() ||
+        !zep_same_word(text.substr(0, unknown_prefix.size()), unknown_prefix) || !text.ends_with(")"))
         return std::nullopt;
     text.remove_prefix(unknown_prefix.size());
     text.remove_suffix(1);

@@ -6,7 +6,8 @@
 
 namespace {
 
-const QString run_key = QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString run_key =
+    QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
 const QString value_name = QStringLiteral("Torvale");
 
 }  // namespace

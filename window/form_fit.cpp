@@ -27,7 +27,8 @@ namespace {
 // size is narrowed instead, to the width the layout has for it.
 QFont shrunk_font(QFont font, double factor, double smallest, double dots_per_inch) {
     if (factor >= 1.0) return font;
-    static const QString sample = QStringLiteral("Debounce Time : Lift Off Angle Snap Motion Sync 0123456789 Hz");
+    static const QString sample =
+        QStringLiteral("Debounce Time : Lift Off Angle Snap Motion Sync 0123456789 Hz");
     const double allowed_width = QFontMetricsF(font).horizontalAdvance(sample) * factor;
     const double allowed_height = QFontMetricsF(font).height() * factor;
     const auto fits = [&](const QFont& shrunk) {

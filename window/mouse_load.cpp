@@ -1,8 +1,9 @@
 #include "mouse_load.h"
 
 #ifndef _WIN32
-#include <clocale>
 #include <locale.h>
+
+#include <clocale>
 #endif
 
 #include "snapshot.h"

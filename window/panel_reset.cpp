@@ -29,7 +29,8 @@ void FormZEP::zep_reset_button_Click() {
 void FormZEP::continue_reset_wait() {
     const std::int64_t now = seams.clock();
     const auto seconds_passed = (now - reset_wait.started_us) / (std::int64_t{reset_step_ms} * 1000);
-    zep_reset_progressBar->setValue(static_cast<int>(std::clamp<std::int64_t>(seconds_passed, 0, reset_wait_steps)));
+    zep_reset_progressBar->setValue(
+        static_cast<int>(std::clamp<std::int64_t>(seconds_passed, 0, reset_wait_steps)));
     if (const int left = zep_reset_recovery_left_ms(reset_wait, now); left > 0) {
         reset_timeout = seams.start_timeout(std::min(left, reset_step_ms), [this] { continue_reset_wait(); });
         return;

@@ -75,7 +75,8 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
     serve_later_starts(instance, window);
     if (!in_background || !profile.isEmpty()) window.show();
     // Asked once the window is up, from the event loop.
-    if (!profile.isEmpty()) QTimer::singleShot(0, &window, [&window, profile] { window.offer_profile(profile); });
+    if (!profile.isEmpty())
+        QTimer::singleShot(0, &window, [&window, profile] { window.offer_profile(profile); });
     QApplication::exec();
     return 0;
 }

@@ -14,7 +14,7 @@ struct_zep_battery g_zep_battery{};
 std::unique_ptr<struct_zep_init> ret;
 
 mouse_settings snapshot_settings() {
-    return {g_zep_polling, g_zep_debounce, g_zep_lift_off, g_zep_angle,
+    return {g_zep_polling, g_zep_debounce, g_zep_lift_off,  g_zep_angle,
             g_zep_motion,  g_zep_led,      g_zep_dpi_color, g_zep_keymap};
 }
 

@@ -169,7 +169,8 @@ void TrayCompanion::warn(BatteryNotice notice, int level) {
             notify(tr("%1 battery low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::normal, {});
             break;
         case BatteryNotice::critical:
-            notify(tr("%1 battery critically low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::critical, {});
+            notify(tr("%1 battery critically low: %2 %").arg(mouse_name()).arg(level),
+                   NoticeUrgency::critical, {});
             break;
         case BatteryNotice::fully_charged:
             notify(tr("%1 fully charged").arg(mouse_name()), NoticeUrgency::normal, {});
@@ -181,7 +182,8 @@ void TrayCompanion::warn(BatteryNotice notice, int level) {
 // mouse that is there can be switched.
 void TrayCompanion::present_levels() {
     const bool present = window.mouse_state() == FormZEP::MouseState::present;
-    const int count = present ? std::clamp(g_zep_dpi_color.level_count, 0, static_cast<int>(ZEP_DPI_LEVELS)) : 0;
+    const int count =
+        present ? std::clamp(g_zep_dpi_color.level_count, 0, static_cast<int>(ZEP_DPI_LEVELS)) : 0;
     while (level_actions.size() > count) {
         QAction* action = level_actions.takeLast();
         menu->removeAction(action);
@@ -269,7 +271,8 @@ void TrayCompanion::quit() {
 }
 
 bool TrayCompanion::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &window || event->type() != QEvent::Close || quitting) return QObject::eventFilter(watched, event);
+    if (watched != &window || event->type() != QEvent::Close || quitting)
+        return QObject::eventFilter(watched, event);
     if (!icon) {
         // No tray to hide into yet: closing ends the program, as without a tray.
         quit();
@@ -281,7 +284,8 @@ bool TrayCompanion::eventFilter(QObject* watched, QEvent* event) {
     // cache's upkeep would wake the program every half minute until empty.
     QPixmapCache::clear();
     if (!preferences.tray_hint_given()) {
-        notify(tr("Torvale is still running in the tray; quit it from the tray icon's menu."), NoticeUrgency::normal, {});
+        notify(tr("Torvale is still running in the tray; quit it from the tray icon's menu."),
+               NoticeUrgency::normal, {});
         tell_unsaved_preferences(preferences.set_tray_hint_given());
     }
     return true;

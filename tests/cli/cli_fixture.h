@@ -69,7 +69,10 @@ protected:
         std::istringstream in(input);
         std::ostringstream out;
         std::ostringstream err;
-        cli_io io{in, out, err, [terminal] { return terminal; },
+        cli_io io{in,
+                  out,
+                  err,
+                  [terminal] { return terminal; },
                   [this](int ms) {
                       waits.push_back(ms);
                       now_us += std::int64_t{wait_lasts(ms)} * 1000;
@@ -107,8 +110,10 @@ private:
 
 // What the line of a command that found no mouse adds: what to check next.
 inline const std::string no_mouse_next_steps =
-    "; check that the mouse, or its receiver, is plugged in and the mouse switched on: `torvalectl list` lists "
-    "every supported mouse attached, and one listed but not opened needs the udev rule 70-torvale.rules (see man "
+    "; check that the mouse, or its receiver, is plugged in and the mouse switched on: `torvalectl list` "
+    "lists "
+    "every supported mouse attached, and one listed but not opened needs the udev rule 70-torvale.rules (see "
+    "man "
     "torvalectl)";
 
 // The one line a refusal writes to standard error.

@@ -82,22 +82,20 @@ TEST_P(AsleepMouse, IsReportedAsSuch) {
     EXPECT_EQ(vm::sent().back()[3], 0x90) << "asked last for the connection state";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, AsleepMouse,
-                         testing::Values(std::vector<std::string>{"battery"},
-                                         std::vector<std::string>{"battery", "--json"},
-                                         std::vector<std::string>{"info"},
-                                         std::vector<std::string>{"macro", "space"},
-                                         std::vector<std::string>{"get", "polling"},
-                                         std::vector<std::string>{"export"},
-                                         std::vector<std::string>{"set", "polling", "500"},
-                                         std::vector<std::string>{"set", "dpi", "1600"}),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const std::string& arg : info.param)
-                                 for (const char c : arg)
-                                     if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cli, AsleepMouse,
+    testing::Values(std::vector<std::string>{"battery"}, std::vector<std::string>{"battery", "--json"},
+                    std::vector<std::string>{"info"}, std::vector<std::string>{"macro", "space"},
+                    std::vector<std::string>{"get", "polling"}, std::vector<std::string>{"export"},
+                    std::vector<std::string>{"set", "polling", "500"},
+                    std::vector<std::string>{"set", "dpi", "1600"}),
+    [](const auto& info) {
+        std::string name;
+        for (const std::string& arg : info.param)
+            for (const char c : arg)
+                if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
 
 // On the cable the connection-state byte means nothing: a refused read is
 // the mouse's failure, not sleep.

@@ -363,7 +363,8 @@ TEST_P(ResetWait, LooksForTheMouseOnlyAfterTheWholeWaitAndUntilTheDeadline) {
                 << "looked for the mouse " << now_us << " us after the reset";
         }
         const int lasts = std::max(1, asked - c.short_by_ms);
-        if (c.back_at_ms >= 0 && !vm::plugged(id) && now_us + std::int64_t{lasts} * 1000 >= c.back_at_ms * 1000LL)
+        if (c.back_at_ms >= 0 && !vm::plugged(id) &&
+            now_us + std::int64_t{lasts} * 1000 >= c.back_at_ms * 1000LL)
             vm::replug(id);
         return lasts;
     };
@@ -382,7 +383,8 @@ TEST_P(ResetWait, LooksForTheMouseOnlyAfterTheWholeWaitAndUntilTheDeadline) {
 
 const std::vector<reset_wait_case> reset_wait_cases{
     {"NeverBack", 0, -1, 3, "torvalectl: Reset Error: No Device Found!\n", 16000, 16001},
-    {"NeverBackWithWaitsThatEndEarly", 30, -1, 3, "torvalectl: Reset Error: No Device Found!\n", 16000, 16500},
+    {"NeverBackWithWaitsThatEndEarly", 30, -1, 3, "torvalectl: Reset Error: No Device Found!\n", 16000,
+     16500},
     {"BackDuringTheSearch", 0, 11000, 0, "", 11000, 11001},
     {"BackBeforeTheWaitEnds", 0, 3000, 0, "", 8000, 8001},
     {"BackBeforeTheWaitEndsWithWaitsThatEndEarly", 900, 3000, 0, "", 8000, 8100},

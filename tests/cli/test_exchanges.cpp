@@ -18,7 +18,7 @@ constexpr std::uint8_t polling_write = 0x02, dpi_write = 0x03, keys_write = 0x04
                        reset_write = 0x09, macro_create = 0x0B, macro_delete = 0x0C;
 
 // Every record once, in the order the window loads them.
-const code_list whole_mouse{polling_read, dpi_read,   keys_read,   debounce_read,
+const code_list whole_mouse{polling_read,  dpi_read,   keys_read,   debounce_read,
                             lift_off_read, angle_read, motion_read, led_read};
 
 struct exchange_case {
@@ -33,7 +33,8 @@ struct exchange_case {
 const model_link receiver{"Receiver", 0x6107, 1, true};
 const model_link cable{"Cable", 0x6108, 1, false};
 
-class Exchanges : public Torvalectl, public testing::WithParamInterface<std::tuple<exchange_case, model_link>> {};
+class Exchanges : public Torvalectl,
+                  public testing::WithParamInterface<std::tuple<exchange_case, model_link>> {};
 
 TEST_P(Exchanges, OnlyWhatTheCommandNeeds) {
     const auto& [c, link] = GetParam();
@@ -100,10 +101,11 @@ const std::vector<exchange_case> exchange_cases{
     {"MacroDelete", {"macro", "delete", "7"}, {macro_delete}, {{7, 96}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cli, Exchanges, testing::Combine(testing::ValuesIn(exchange_cases), testing::Values(receiver, cable)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Exchanges, testing::Combine(testing::ValuesIn(exchange_cases), testing::Values(receiver, cable)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
 
 // A rule that looks at what the mouse holds refuses after the one read.
 TEST_F(Torvalectl, TheLedEffectRuleReadsOnlyTheLed) {
@@ -146,7 +148,8 @@ std::function<void(vm::Faults&)> answer_byte(std::uint8_t write, std::size_t at,
     };
 }
 
-class WriteCheck : public Torvalectl, public testing::WithParamInterface<std::tuple<check_case, model_link>> {};
+class WriteCheck : public Torvalectl,
+                   public testing::WithParamInterface<std::tuple<check_case, model_link>> {};
 
 TEST_P(WriteCheck, ADifferentAnswerFails) {
     const auto& [c, link] = GetParam();
@@ -160,20 +163,32 @@ TEST_P(WriteCheck, ADifferentAnswerFails) {
 }
 
 const std::vector<check_case> check_cases{
-    {"PollingAnswer", {"set", "polling", "125"}, answer_byte(polling_write, 5, 1), 1,
+    {"PollingAnswer",
+     {"set", "polling", "125"},
+     answer_byte(polling_write, 5, 1),
+     1,
      "polling_hz: the mouse holds 1000, not 125"},
-    {"LedAnswer", {"set", "led", "off"}, answer_byte(led_write, 5, 1), 2, "led.on: the mouse holds true, not false"},
+    {"LedAnswer",
+     {"set", "led", "off"},
+     answer_byte(led_write, 5, 1),
+     2,
+     "led.on: the mouse holds true, not false"},
     // Slot 1's function stays Right Key.
     {"ButtonAnswer", {"set", "button", "2", "Mute"}, answer_byte(keys_write, 5 + 6, 2), 2, "Right Key"},
     {"DpiReadBack",
      {"set", "dpi", "3", "19000"},
-     [](vm::Faults& f) { f.tamper = [](std::uint8_t, vm::Report& answer) { vm::firmware::clamp_dpi(answer, 16000); }; },
-     3, "the mouse holds 16000, not 19000"},
+     [](vm::Faults& f) {
+         f.tamper = [](std::uint8_t, vm::Report& answer) { vm::firmware::clamp_dpi(answer, 16000); };
+     },
+     3,
+     "the mouse holds 16000, not 19000"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cli, WriteCheck, testing::Combine(testing::ValuesIn(check_cases), testing::Values(receiver, cable)),
+INSTANTIATE_TEST_SUITE_P(Cli, WriteCheck,
+                         testing::Combine(testing::ValuesIn(check_cases), testing::Values(receiver, cable)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
                          });
 
 }  // namespace

@@ -1,11 +1,10 @@
 // import: only the settings that differ are written, each one is checked, and
 // every setting of the profile is accounted for on standard error.
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
@@ -111,15 +110,13 @@ TEST_P(ImportOnEachLink, ForceWritesEverySettingInOrder) {
     const exchanges made = exchanges_made();
     EXPECT_EQ(made.writes, (std::vector<int>{0x02, 0x05, 0x06, 0x07, 0x11, 0x08, 0x03, 0x04}));
     EXPECT_EQ(made.reads, 9) << "the mouse once, and the DPI record read back";
-    EXPECT_EQ(lines_of(result.err),
-              (std::vector<std::string>{"torvalectl: import: polling rate: written",
-                                        "torvalectl: import: debounce time: written",
-                                        "torvalectl: import: lift-off distance: written",
-                                        "torvalectl: import: angle snapping: written",
-                                        "torvalectl: import: motion sync: written",
-                                        "torvalectl: import: LED: written",
-                                        "torvalectl: import: DPI levels: written",
-                                        "torvalectl: import: button functions: written"}));
+    EXPECT_EQ(
+        lines_of(result.err),
+        (std::vector<std::string>{
+            "torvalectl: import: polling rate: written", "torvalectl: import: debounce time: written",
+            "torvalectl: import: lift-off distance: written", "torvalectl: import: angle snapping: written",
+            "torvalectl: import: motion sync: written", "torvalectl: import: LED: written",
+            "torvalectl: import: DPI levels: written", "torvalectl: import: button functions: written"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, ImportOnEachLink,
@@ -134,13 +131,13 @@ TEST_F(Import, AMouseLostHalfWayEndsWithWhatWasNotWritten) {
     vm::faults(id).unplug_after = 10;
     const run_result result = import(profile);
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(lines_of(result.err),
-              (std::vector<std::string>{
-                  "torvalectl: import: polling rate: written",
-                  "torvalectl: import: lift-off distance: written",
-                  "torvalectl: import: LED: not verified, the mouse stopped answering",
-                  "torvalectl: import: DPI levels: not reached",
-                  "torvalectl: import: the mouse stopped answering; not written: LED, DPI levels; not verified"}));
+    EXPECT_EQ(
+        lines_of(result.err),
+        (std::vector<std::string>{
+            "torvalectl: import: polling rate: written", "torvalectl: import: lift-off distance: written",
+            "torvalectl: import: LED: not verified, the mouse stopped answering",
+            "torvalectl: import: DPI levels: not reached",
+            "torvalectl: import: the mouse stopped answering; not written: LED, DPI levels; not verified"}));
 }
 
 // Lost while it is read, before anything is written: why, and that nothing
@@ -206,11 +203,11 @@ TEST_F(Import, LostAnswersOfWritesTheMouseTookAreNotAFailure) {
     const run_result result = import(profile);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err.find("does not hold"), std::string::npos) << result.err;
-    EXPECT_EQ(lines_of(result.err),
-              (std::vector<std::string>{"torvalectl: import: polling rate: written",
-                                        "torvalectl: import: lift-off distance: written",
-                                        "torvalectl: import: LED: written",
-                                        "torvalectl: import: DPI levels: written"}));
+    EXPECT_EQ(
+        lines_of(result.err),
+        (std::vector<std::string>{
+            "torvalectl: import: polling rate: written", "torvalectl: import: lift-off distance: written",
+            "torvalectl: import: LED: written", "torvalectl: import: DPI levels: written"}));
     EXPECT_EQ(vm::settings(id).polling, 2);
     EXPECT_EQ(vm::settings(id).level_count, 6);
 }
@@ -255,13 +252,13 @@ TEST_F(Import, AMouseAnotherProgramTakesHalfWayEndsWithWhatWasNotReached) {
     zep_set_lock_wait(previous_wait);
 
     EXPECT_EQ(status, 3);
-    EXPECT_EQ(lines_of(error_text.str()),
-              (std::vector<std::string>{"torvalectl: import: polling rate: written",
-                                        "torvalectl: import: lift-off distance: not reached",
-                                        "torvalectl: import: LED: not reached",
-                                        "torvalectl: import: DPI levels: not reached",
-                                        "torvalectl: import: the mouse is busy: another Torvale program is using "
-                                        "it; not written: lift-off distance, LED, DPI levels"}));
+    EXPECT_EQ(
+        lines_of(error_text.str()),
+        (std::vector<std::string>{
+            "torvalectl: import: polling rate: written", "torvalectl: import: lift-off distance: not reached",
+            "torvalectl: import: LED: not reached", "torvalectl: import: DPI levels: not reached",
+            "torvalectl: import: the mouse is busy: another Torvale program is using "
+            "it; not written: lift-off distance, LED, DPI levels"}));
     EXPECT_EQ(exchanges_made().writes, std::vector<int>{0x02});
     EXPECT_EQ(vm::settings(id).polling, 2);
     EXPECT_EQ(vm::settings(id).level_count, vm::factory_settings().level_count);
@@ -276,12 +273,12 @@ TEST_F(Import, ARefusalIsReportedAndTheOthersAreStillWritten) {
     const run_result result = import(profile);
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(lines_of(result.err),
-              (std::vector<std::string>{
-                  "torvalectl: import: polling rate: written",
-                  "torvalectl: import: lift-off distance: refused by the mouse",
-                  "torvalectl: import: LED: written",
-                  "torvalectl: import: DPI levels: written",
-                  "torvalectl: import: the mouse does not hold the whole profile; not written: lift-off distance"}));
+              (std::vector<std::string>{"torvalectl: import: polling rate: written",
+                                        "torvalectl: import: lift-off distance: refused by the mouse",
+                                        "torvalectl: import: LED: written",
+                                        "torvalectl: import: DPI levels: written",
+                                        "torvalectl: import: the mouse does not hold the whole profile; not "
+                                        "written: lift-off distance"}));
     EXPECT_EQ(vm::settings(id).level_count, 6);
 }
 
@@ -298,7 +295,8 @@ class ImportFiles : public Import {
 protected:
     void SetUp() override {
         Import::SetUp();
-        folder = fs::path(testing::TempDir()) / ("import-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder = fs::path(testing::TempDir()) /
+                 ("import-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         test_support::remove_folder(folder);
         fs::create_directories(folder / "torvale" / "profiles");
         const char* data_home = std::getenv(data_home_variable);

@@ -115,7 +115,8 @@ TEST_P(RoundTrip, ABackupRestoresExactly) {
     // The account of the import: every setting that differed, written.
     std::istringstream account(result.err);
     int written = 0;
-    for (std::string line; std::getline(account, line); ++written) EXPECT_TRUE(line.ends_with(": written")) << line;
+    for (std::string line; std::getline(account, line); ++written)
+        EXPECT_TRUE(line.ends_with(": written")) << line;
     EXPECT_GT(written, 0) << result.err;
     EXPECT_EQ(exported(), first);
     EXPECT_TRUE(vm::protocol_errors().empty());

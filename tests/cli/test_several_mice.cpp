@@ -61,12 +61,20 @@ TEST_P(DeviceChoice, OnlyTheChosenMouseChanges) {
 }
 
 const std::vector<choice_case> choice_cases{
-    {"FirstFoundWithoutDevice", [](vm::DeviceId, vm::DeviceId) { return value_list{"set", "polling", "500"}; },
+    {"FirstFoundWithoutDevice",
+     [](vm::DeviceId, vm::DeviceId) {
+         return value_list{"set", "polling", "500"};
+     },
      false},
     {"ProductId",
-     [](vm::DeviceId, vm::DeviceId) { return value_list{"--device", "6107", "set", "polling", "500"}; }, true},
+     [](vm::DeviceId, vm::DeviceId) {
+         return value_list{"--device", "6107", "set", "polling", "500"};
+     },
+     true},
     {"ProductIdWithPrefixInLowerCase",
-     [](vm::DeviceId, vm::DeviceId) { return value_list{"--device", "0x6204", "set", "polling", "500"}; },
+     [](vm::DeviceId, vm::DeviceId) {
+         return value_list{"--device", "0x6204", "set", "polling", "500"};
+     },
      false},
     {"Path",
      [](vm::DeviceId receiver, vm::DeviceId) {
@@ -79,7 +87,10 @@ const std::vector<choice_case> choice_cases{
      },
      false},
     {"AfterTheCommand",
-     [](vm::DeviceId, vm::DeviceId) { return value_list{"set", "polling", "500", "--device", "6107"}; }, true},
+     [](vm::DeviceId, vm::DeviceId) {
+         return value_list{"set", "polling", "500", "--device", "6107"};
+     },
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, DeviceChoice, testing::ValuesIn(choice_cases),
@@ -88,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, DeviceChoice, testing::ValuesIn(choice_cases),
 TEST_F(SeveralMice, InfoOfEachByItsProductId) {
     const run_result receiver_info = run({"--device", "6107", "info"});
     const run_result cable_info = run({"--device", "6204", "info"});
-    EXPECT_NE(receiver_info.out.find("model: ZEP Vanta 4K Wireless\nconnection: receiver\n"), std::string::npos)
+    EXPECT_NE(receiver_info.out.find("model: ZEP Vanta 4K Wireless\nconnection: receiver\n"),
+              std::string::npos)
         << receiver_info.out << receiver_info.err;
     EXPECT_NE(cable_info.out.find("model: VEL Strata Core\nconnection: cable\n"), std::string::npos)
         << cable_info.out << cable_info.err;
@@ -128,7 +140,8 @@ TEST_P(MissingChoice, NothingIsOpened) {
 TEST_F(SeveralMice, AProductIdOfNoSupportedMouseIsBadInput) {
     const run_result result = run({"--device", "1234", "get"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.err, "torvalectl: --device: 1234 is neither the product id of a supported mouse nor a path\n");
+    EXPECT_EQ(result.err,
+              "torvalectl: --device: 1234 is neither the product id of a supported mouse nor a path\n");
 }
 
 // One rule for a --device that can name no mouse, whatever the command and

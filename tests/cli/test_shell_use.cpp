@@ -33,22 +33,21 @@ TEST_P(GetThenSet, WhatGetPrintsSetTakesBack) {
     EXPECT_EQ(vm::settings(id), settings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, GetThenSet,
-                         testing::Values(std::vector<std::string>{"polling"}, std::vector<std::string>{"debounce"},
-                                         std::vector<std::string>{"lift-off"},
-                                         std::vector<std::string>{"angle-snapping"},
-                                         std::vector<std::string>{"motion-sync"}, std::vector<std::string>{"led"},
-                                         std::vector<std::string>{"led-effect"}, std::vector<std::string>{"levels"},
-                                         std::vector<std::string>{"level"},
-                                         std::vector<std::string>{"button", "1"},
-                                         std::vector<std::string>{"button", "5"}),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const std::string& word : info.param)
-                                 for (const char c : word)
-                                     if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cli, GetThenSet,
+    testing::Values(std::vector<std::string>{"polling"}, std::vector<std::string>{"debounce"},
+                    std::vector<std::string>{"lift-off"}, std::vector<std::string>{"angle-snapping"},
+                    std::vector<std::string>{"motion-sync"}, std::vector<std::string>{"led"},
+                    std::vector<std::string>{"led-effect"}, std::vector<std::string>{"levels"},
+                    std::vector<std::string>{"level"}, std::vector<std::string>{"button", "1"},
+                    std::vector<std::string>{"button", "5"}),
+    [](const auto& info) {
+        std::string name;
+        for (const std::string& word : info.param)
+            for (const char c : word)
+                if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
 
 // Words in any case, a rate with its unit; what the mouse then holds.
 struct spelling_case {
@@ -68,11 +67,19 @@ TEST_P(Spelling, IsTaken) {
 
 const std::vector<spelling_case> spelling_cases{
     {"RateWithItsUnit", {"set", "polling", "500 Hz"}, [](const vm::Settings& s) { EXPECT_EQ(s.polling, 2); }},
-    {"RateWithItsUnitJoined", {"set", "polling", "250hz"}, [](const vm::Settings& s) { EXPECT_EQ(s.polling, 4); }},
-    {"LiftOffInCapitals", {"set", "lift-off", "HIGH"}, [](const vm::Settings& s) { EXPECT_EQ(s.lift_off, 2); }},
-    {"SwitchCapitalised", {"set", "angle-snapping", "On"}, [](const vm::Settings& s) { EXPECT_EQ(s.angle, 1); }},
+    {"RateWithItsUnitJoined",
+     {"set", "polling", "250hz"},
+     [](const vm::Settings& s) { EXPECT_EQ(s.polling, 4); }},
+    {"LiftOffInCapitals",
+     {"set", "lift-off", "HIGH"},
+     [](const vm::Settings& s) { EXPECT_EQ(s.lift_off, 2); }},
+    {"SwitchCapitalised",
+     {"set", "angle-snapping", "On"},
+     [](const vm::Settings& s) { EXPECT_EQ(s.angle, 1); }},
     {"SwitchAsTrue", {"set", "led", "FALSE"}, [](const vm::Settings& s) { EXPECT_EQ(s.led_state, 0); }},
-    {"EffectMixedCase", {"set", "led-effect", "Static"}, [](const vm::Settings& s) { EXPECT_EQ(s.led_effect, 1); }},
+    {"EffectMixedCase",
+     {"set", "led-effect", "Static"},
+     [](const vm::Settings& s) { EXPECT_EQ(s.led_effect, 1); }},
     {"SettingInCapitals", {"set", "POLLING", "125"}, [](const vm::Settings& s) { EXPECT_EQ(s.polling, 8); }},
     {"CommandInCapitals", {"SET", "Debounce", "a"}, [](const vm::Settings& s) { EXPECT_EQ(s.debounce, 0); }},
     {"FunctionInCapitals",
@@ -106,14 +113,20 @@ const std::vector<missing_case> missing_cases{
     {"DpiOnTheVanta4K", 0x6107, {"set", "dpi"}, "dpi: needs a value, 50 to 20000"},
     {"DpiOnTheVantaCore", 0x6104, {"set", "dpi"}, "dpi: needs a value, 50 to 26000"},
     {"DpiWithoutAMouse", 0, {"set", "dpi"}, "dpi: needs a value, 50 to the model's maximum"},
-    {"PollingOnA4KModel", 0x6207, {"set", "polling"}, "polling: needs a value, 4000, 2000, 1000, 500, 250, 125 Hz"},
+    {"PollingOnA4KModel",
+     0x6207,
+     {"set", "polling"},
+     "polling: needs a value, 4000, 2000, 1000, 500, 250, 125 Hz"},
     {"Debounce", 0x6107, {"set", "debounce"}, "debounce: needs a value, A to E"},
     {"LiftOff", 0x6107, {"set", "lift-off"}, "lift-off: needs a value, low or high"},
     {"Led", 0x6107, {"set", "LED"}, "led: needs a value, on or off"},
     {"LedEffect", 0x6107, {"set", "led-effect"}, "led-effect: needs a value, static or breath"},
     {"Levels", 0x6107, {"set", "levels"}, "levels: needs a value, 1 to 7"},
     {"Color", 0x6107, {"set", "color"}, "color: needs a value, #RRGGBB"},
-    {"ButtonOnFiveButtons", 0x6204, {"set", "button"}, "button: needs a button, 1 to 5, and a function such as \"Forward\""},
+    {"ButtonOnFiveButtons",
+     0x6204,
+     {"set", "button"},
+     "button: needs a button, 1 to 5, and a function such as \"Forward\""},
     {"ButtonFunction",
      0x6107,
      {"set", "button", "2"},
@@ -154,7 +167,9 @@ const std::vector<get_refusal> get_refusals{
     {"RowSeven", {"get", "button", "7"}, "button: button 7 is outside 1 to 6"},
     {"RowNotANumber", {"get", "button", "x"}, "button: \"x\" is not a whole number"},
     {"TwoRows", {"get", "button", "1", "2"}, "button: get takes one row, not 2"},
-    {"ValueOfAnotherSetting", {"get", "polling", "3"}, "polling: get takes no value here; only get button N names one"},
+    {"ValueOfAnotherSetting",
+     {"get", "polling", "3"},
+     "polling: get takes no value here; only get button N names one"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cli, GetRefusal, testing::ValuesIn(get_refusals),

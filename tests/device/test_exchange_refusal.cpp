@@ -30,10 +30,11 @@ TEST_P(ExchangeRefusal, OnlyARefusingAnswerCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Device, ExchangeRefusal,
-    testing::Values(refusal_case{"Answered", [](virtual_mouse::Faults&) {}, true, false},
-                    refusal_case{"Refused", [](virtual_mouse::Faults& f) { f.bad_status = 1; }, false, true},
-                    refusal_case{"NoAnswer", [](virtual_mouse::Faults& f) { f.fetches_fail = 1; }, false, false},
-                    refusal_case{"NotSent", [](virtual_mouse::Faults& f) { f.sends_fail = 1; }, false, false}),
+    testing::Values(
+        refusal_case{"Answered", [](virtual_mouse::Faults&) {}, true, false},
+        refusal_case{"Refused", [](virtual_mouse::Faults& f) { f.bad_status = 1; }, false, true},
+        refusal_case{"NoAnswer", [](virtual_mouse::Faults& f) { f.fetches_fail = 1; }, false, false},
+        refusal_case{"NotSent", [](virtual_mouse::Faults& f) { f.sends_fail = 1; }, false, false}),
     case_names::ByName{});
 
 }  // namespace

@@ -65,20 +65,20 @@ TEST_P(ResetWaitForMouse, LooksOnlyAfterTheRecoveryAndUntilTheDeadline) {
     std::int64_t now = start_us;
     std::vector<std::int64_t> looks;
     int sleeps = 0;
-    const bool found = zep_reset_wait_for_mouse(
-        [&] { return now; },
-        [&](int milliseconds) {
-            EXPECT_GE(milliseconds, 1) << "a sleep of 0 ms only spins";
-            now += std::max(1, milliseconds - c.short_by_ms) * ms;
-            if (++sleeps == 100'000) {
-                ADD_FAILURE() << "the wait does not end";
-                now += 1'000'000 * ms;
-            }
-        },
-        [&] {
-            looks.push_back(now - start_us);
-            return c.found_at_ms >= 0 && now - start_us >= c.found_at_ms * ms;
-        });
+    const bool found =
+        zep_reset_wait_for_mouse([&] { return now; },
+                                 [&](int milliseconds) {
+                                     EXPECT_GE(milliseconds, 1) << "a sleep of 0 ms only spins";
+                                     now += std::max(1, milliseconds - c.short_by_ms) * ms;
+                                     if (++sleeps == 100'000) {
+                                         ADD_FAILURE() << "the wait does not end";
+                                         now += 1'000'000 * ms;
+                                     }
+                                 },
+                                 [&] {
+                                     looks.push_back(now - start_us);
+                                     return c.found_at_ms >= 0 && now - start_us >= c.found_at_ms * ms;
+                                 });
 
     EXPECT_EQ(found, c.found);
     ASSERT_FALSE(looks.empty());
@@ -89,14 +89,13 @@ TEST_P(ResetWaitForMouse, LooksOnlyAfterTheRecoveryAndUntilTheDeadline) {
     EXPECT_EQ(now - start_us, c.ends_at_ms * ms) << "nothing is waited after the last look";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ResetWait, ResetWaitForMouse,
-    ::testing::Values(WaitCase{"BackAtOnce", 0, 0, true, 8000},
-                      WaitCase{"BackAtOnceWithSleepsThatEndEarly", 40, 0, true, 8000},
-                      WaitCase{"BackAfterThreeLooks", 0, 9001, true, 9500},
-                      WaitCase{"BackAtTheDeadline", 0, 16000, true, 16000},
-                      WaitCase{"NeverBack", 0, -1, false, 16000},
-                      WaitCase{"NeverBackWithSleepsThatEndEarly", 70, -1, false, 16000}),
-    case_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(ResetWait, ResetWaitForMouse,
+                         ::testing::Values(WaitCase{"BackAtOnce", 0, 0, true, 8000},
+                                           WaitCase{"BackAtOnceWithSleepsThatEndEarly", 40, 0, true, 8000},
+                                           WaitCase{"BackAfterThreeLooks", 0, 9001, true, 9500},
+                                           WaitCase{"BackAtTheDeadline", 0, 16000, true, 16000},
+                                           WaitCase{"NeverBack", 0, -1, false, 16000},
+                                           WaitCase{"NeverBackWithSleepsThatEndEarly", 70, -1, false, 16000}),
+                         case_names::ByName{});
 
 }  // namespace

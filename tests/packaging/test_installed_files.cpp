@@ -114,7 +114,8 @@ TEST(DesktopEntry, IsNamedByTheAppIdAndStartsTheProgramFromTheSettingsMenu) {
                                         std::string("Categories=Settings;HardwareSettings;")})
         EXPECT_TRUE(entry.contains(expected)) << expected;
     // Not the handler of every JSON file: profiles are opened from the window.
-    EXPECT_FALSE(std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("MimeType="); }));
+    EXPECT_FALSE(
+        std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("MimeType="); }));
     const auto keywords = std::find_if(lines.begin(), lines.end(),
                                        [](const std::string& line) { return line.starts_with("Keywords="); });
     ASSERT_NE(keywords, lines.end());

@@ -31,7 +31,8 @@ protected:
     }
 
     // Plugs the mouse, opens it and starts a clean log.
-    vm::DeviceId connect(vm::Settings settings = vm::factory_settings(), std::uint16_t product_id = ZEP_CABLE) {
+    vm::DeviceId connect(vm::Settings settings = vm::factory_settings(),
+                         std::uint16_t product_id = ZEP_CABLE) {
         const vm::DeviceId id = vm::plug(vm::ZEP_VENDOR, product_id, settings);
         EXPECT_EQ(zep_init()->status, 0);
         vm::clear_log();

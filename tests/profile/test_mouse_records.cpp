@@ -132,26 +132,31 @@ TEST_P(WriteRecord, AFailedWriteLeavesTheRecordAsItWas) {
     EXPECT_TRUE(same_record(GetParam().record, settings, before));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, WriteRecord,
-    testing::Values(
-        write_case{"Polling", mouse_record::polling, 0x02, "polling rate", [](mouse_settings& s) { s.polling = 8; }},
-        write_case{"Debounce", mouse_record::debounce, 0x05, "debounce time",
-                   [](mouse_settings& s) { s.debounce = 4; }},
-        write_case{"LiftOff", mouse_record::lift_off, 0x06, "lift-off distance",
-                   [](mouse_settings& s) { s.lift_off = 2; }},
-        write_case{"Angle", mouse_record::angle, 0x07, "angle snapping", [](mouse_settings& s) { s.angle = 1; }},
-        write_case{"Motion", mouse_record::motion, 0x11, "motion sync", [](mouse_settings& s) { s.motion = 1; }},
-        write_case{"Led", mouse_record::led, 0x08, "LED", [](mouse_settings& s) { s.led = {0, 1}; }},
-        write_case{"Dpi", mouse_record::dpi, 0x03, "DPI levels",
-                   [](mouse_settings& s) {
-                       s.dpi.level_count = 6;
-                       s.dpi.cur_level = 5;
-                       s.dpi.dpi[4] = 2500;
-                   }},
-        write_case{"Keys", mouse_record::keys, 0x04, "button functions",
-                   [](mouse_settings& s) { s.keys.func[2] = 17; }}),
-    case_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(Core, WriteRecord,
+                         testing::Values(write_case{"Polling", mouse_record::polling, 0x02, "polling rate",
+                                                    [](mouse_settings& s) { s.polling = 8; }},
+                                         write_case{"Debounce", mouse_record::debounce, 0x05, "debounce time",
+                                                    [](mouse_settings& s) { s.debounce = 4; }},
+                                         write_case{"LiftOff", mouse_record::lift_off, 0x06,
+                                                    "lift-off distance",
+                                                    [](mouse_settings& s) { s.lift_off = 2; }},
+                                         write_case{"Angle", mouse_record::angle, 0x07, "angle snapping",
+                                                    [](mouse_settings& s) { s.angle = 1; }},
+                                         write_case{"Motion", mouse_record::motion, 0x11, "motion sync",
+                                                    [](mouse_settings& s) { s.motion = 1; }},
+                                         write_case{"Led", mouse_record::led, 0x08, "LED",
+                                                    [](mouse_settings& s) {
+                                                        s.led = {0, 1};
+                                                    }},
+                                         write_case{"Dpi", mouse_record::dpi, 0x03, "DPI levels",
+                                                    [](mouse_settings& s) {
+                                                        s.dpi.level_count = 6;
+                                                        s.dpi.cur_level = 5;
+                                                        s.dpi.dpi[4] = 2500;
+                                                    }},
+                                         write_case{"Keys", mouse_record::keys, 0x04, "button functions",
+                                                    [](mouse_settings& s) { s.keys.func[2] = 17; }}),
+                         case_names::ByName{});
 
 // copy_record and same_record touch exactly one record.
 class RecordValues : public testing::TestWithParam<mouse_record> {};

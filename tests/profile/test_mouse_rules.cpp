@@ -65,13 +65,14 @@ TEST_P(DebounceWriteBack, LimitedToTheLastRowAndSentWhole) {
     EXPECT_EQ(vm::settings(id).debounce, c.kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Core, DebounceWriteBack,
-                         testing::Values(debounce_case{"SevenIsLimitedToFour", 7, 4, {0x04, 0x19, 0x0A, 0x14}},
-                                         debounce_case{"TwoFiftyFiveIsLimitedToFour", 255, 4, {0x04, 0x19, 0x0A, 0x14}},
-                                         debounce_case{"FourIsKept", 4, 4, {0x04, 0x19, 0x0A, 0x14}},
-                                         debounce_case{"TwoIsKept", 2, 2, {0x02, 0x00, 0x08, 0x08}},
-                                         debounce_case{"ZeroIsKept", 0, 0, {0x00, 0x01, 0x0C, 0x06}}),
-                         case_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(
+    Core, DebounceWriteBack,
+    testing::Values(debounce_case{"SevenIsLimitedToFour", 7, 4, {0x04, 0x19, 0x0A, 0x14}},
+                    debounce_case{"TwoFiftyFiveIsLimitedToFour", 255, 4, {0x04, 0x19, 0x0A, 0x14}},
+                    debounce_case{"FourIsKept", 4, 4, {0x04, 0x19, 0x0A, 0x14}},
+                    debounce_case{"TwoIsKept", 2, 2, {0x02, 0x00, 0x08, 0x08}},
+                    debounce_case{"ZeroIsKept", 0, 0, {0x00, 0x01, 0x0C, 0x06}}),
+    case_names::ByName{});
 
 using DebounceWriteBackFailure = CoreTest;
 

@@ -131,7 +131,8 @@ TEST_F(WriteProfile, AMouseAnotherProgramTakesStopsTheWrites) {
             ASSERT_EQ(other.try_hold(), zep_lock_try::taken);
         }
     };
-    const apply_report report = write(R"({"polling_hz": 500, "lift_off": "high", "dpi": {"level_count": 6}})");
+    const apply_report report =
+        write(R"({"polling_hz": 500, "lift_off": "high", "dpi": {"level_count": 6}})");
     other.let_go();
     zep_set_lock_wait(previous_wait);
 
@@ -143,8 +144,9 @@ TEST_F(WriteProfile, AMouseAnotherProgramTakesStopsTheWrites) {
     EXPECT_TRUE(report.busy);
     EXPECT_TRUE(report.mouse_stopped());
     EXPECT_FALSE(report.complete());
-    EXPECT_EQ(describe_shortfall(report),
-              "the mouse is busy: another Torvale program is using it; not written: lift-off distance, DPI levels");
+    EXPECT_EQ(
+        describe_shortfall(report),
+        "the mouse is busy: another Torvale program is using it; not written: lift-off distance, DPI levels");
     EXPECT_EQ(vm::settings(id).polling, 2);
     EXPECT_EQ(vm::settings(id).lift_off, vm::factory_settings().lift_off);
     EXPECT_EQ(vm::settings(id).level_count, vm::factory_settings().level_count);
@@ -158,7 +160,8 @@ TEST_F(WriteProfile, AMouseThatStopsAnsweringIsNotBusy) {
     ASSERT_EQ(report.settings.size(), 2u);
     EXPECT_EQ(report.settings[1].outcome, setting_outcome::not_verified);
     EXPECT_FALSE(report.busy);
-    EXPECT_EQ(describe_shortfall(report), "the mouse stopped answering; not written: lift-off distance; not verified");
+    EXPECT_EQ(describe_shortfall(report),
+              "the mouse stopped answering; not written: lift-off distance; not verified");
 }
 
 TEST(RecordsToWrite, DifferingNamedRecordsOrAllNamedWithForce) {
@@ -268,8 +271,10 @@ class Account : public testing::TestWithParam<account_case> {};
 TEST_P(Account, SaysWhatBecameOfTheProfile) {
     const account_case& c = GetParam();
     apply_report report;
-    const std::array<mouse_record, 3> records{mouse_record::polling, mouse_record::debounce, mouse_record::led};
-    for (std::size_t i = 0; i < c.outcomes.size(); ++i) report.settings.push_back({records[i], c.outcomes[i], {}});
+    const std::array<mouse_record, 3> records{mouse_record::polling, mouse_record::debounce,
+                                              mouse_record::led};
+    for (std::size_t i = 0; i < c.outcomes.size(); ++i)
+        report.settings.push_back({records[i], c.outcomes[i], {}});
     report.busy = c.busy;
     EXPECT_EQ(report.nothing_to_change(), c.nothing_to_change);
     EXPECT_EQ(report.complete(), c.complete);
@@ -285,19 +290,41 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         account_case{"AllHeld", {o::unchanged, o::unchanged, o::unchanged}, true, true, false, ""},
         account_case{"SomeWritten", {o::written, o::unchanged, o::written}, false, true, false, ""},
-        account_case{"Refused", {o::written, o::refused, o::written}, false, false, false,
+        account_case{"Refused",
+                     {o::written, o::refused, o::written},
+                     false,
+                     false,
+                     false,
                      "the mouse does not hold the whole profile; not written: debounce time"},
-        account_case{"Stopped", {o::written, o::not_verified, o::not_reached}, false, false, true,
-                     "the mouse stopped answering; not written: debounce time, LED; not verified"},
-        account_case{"RefusedThenStopped", {o::refused, o::not_verified, o::unchanged}, false, false, true,
-                     "the mouse stopped answering; not written: polling rate, debounce time; not verified"},
-        account_case{"Busy", {o::written, o::not_reached, o::not_reached}, false, false, true,
-                     "the mouse is busy: another Torvale program is using it; not written: debounce time, LED", true},
-        account_case{"BusyAfterAWriteItCouldNotCheck", {o::written, o::not_verified, o::not_reached}, false, false,
+        account_case{"Stopped",
+                     {o::written, o::not_verified, o::not_reached},
+                     false,
+                     false,
                      true,
-                     "the mouse is busy: another Torvale program is using it; not written: debounce time, LED; "
-                     "not verified",
-                     true}),
+                     "the mouse stopped answering; not written: debounce time, LED; not verified"},
+        account_case{"RefusedThenStopped",
+                     {o::refused, o::not_verified, o::unchanged},
+                     false,
+                     false,
+                     true,
+                     "the mouse stopped answering; not written: polling rate, debounce time; not verified"},
+        account_case{
+            "Busy",
+            {o::written, o::not_reached, o::not_reached},
+            false,
+            false,
+            true,
+            "the mouse is busy: another Torvale program is using it; not written: debounce time, LED",
+            true},
+        account_case{
+            "BusyAfterAWriteItCouldNotCheck",
+            {o::written, o::not_verified, o::not_reached},
+            false,
+            false,
+            true,
+            "the mouse is busy: another Torvale program is using it; not written: debounce time, LED; "
+            "not verified",
+            true}),
     case_names::ByName{});
 
 // Whether anything at all went to the mouse: a write refused or left
@@ -313,7 +340,8 @@ TEST(Account, NothingSentOnlyWhenNoSettingWasWritten) {
     }};
     for (const auto& [outcomes, nothing_sent] : cases) {
         apply_report report;
-        for (const setting_outcome outcome : outcomes) report.settings.push_back({mouse_record::polling, outcome, {}});
+        for (const setting_outcome outcome : outcomes)
+            report.settings.push_back({mouse_record::polling, outcome, {}});
         EXPECT_EQ(report.nothing_sent(), nothing_sent) << outcomes.size();
     }
 }

@@ -248,7 +248,8 @@ TEST_F(SavedProfiles, ANameIsLookedForInTheFolder) {
     EXPECT_EQ(profile_path("plain", folder), bare);
     // A path is taken as it is, found or not.
     EXPECT_EQ(profile_path(game.string(), folder), game);
-    EXPECT_EQ(profile_path((fs::path("elsewhere") / "game").string(), folder), fs::path("elsewhere") / "game");
+    EXPECT_EQ(profile_path((fs::path("elsewhere") / "game").string(), folder),
+              fs::path("elsewhere") / "game");
     // Not in the folder either: reading it will say why.
     EXPECT_EQ(profile_path("missing", folder), fs::path("missing"));
     EXPECT_EQ(profile_path("game", std::nullopt), fs::path("game"));
@@ -299,17 +300,17 @@ INSTANTIATE_TEST_SUITE_P(
                     folder_case{"NoAppData", nullptr, nullptr, nullptr, std::nullopt}),
     case_names::ByName{});
 #else
-INSTANTIATE_TEST_SUITE_P(
-    Core, ProfileFolder,
-    testing::Values(folder_case{"DataHome", "XDG_DATA_HOME", "/data", "/home/me", fs::path("/data/torvale/profiles")},
-                    folder_case{"NoDataHome", nullptr, nullptr, "/home/me",
-                                fs::path("/home/me/.local/share/torvale/profiles")},
-                    folder_case{"EmptyDataHome", "XDG_DATA_HOME", "", "/home/me",
-                                fs::path("/home/me/.local/share/torvale/profiles")},
-                    folder_case{"RelativeDataHome", "XDG_DATA_HOME", "data", "/home/me",
-                                fs::path("/home/me/.local/share/torvale/profiles")},
-                    folder_case{"NoHome", nullptr, nullptr, nullptr, std::nullopt}),
-    case_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(Core, ProfileFolder,
+                         testing::Values(folder_case{"DataHome", "XDG_DATA_HOME", "/data", "/home/me",
+                                                     fs::path("/data/torvale/profiles")},
+                                         folder_case{"NoDataHome", nullptr, nullptr, "/home/me",
+                                                     fs::path("/home/me/.local/share/torvale/profiles")},
+                                         folder_case{"EmptyDataHome", "XDG_DATA_HOME", "", "/home/me",
+                                                     fs::path("/home/me/.local/share/torvale/profiles")},
+                                         folder_case{"RelativeDataHome", "XDG_DATA_HOME", "data", "/home/me",
+                                                     fs::path("/home/me/.local/share/torvale/profiles")},
+                                         folder_case{"NoHome", nullptr, nullptr, nullptr, std::nullopt}),
+                         case_names::ByName{});
 #endif
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int zep = 0;     // ZEP: up to 1000 Hz, DPI to 19000
-constexpr int vanta = 1;   // ZEP Vanta 4K Wireless: 4000 Hz, motion sync
+constexpr int zep = 0;    // ZEP: up to 1000 Hz, DPI to 19000
+constexpr int vanta = 1;  // ZEP Vanta 4K Wireless: 4000 Hz, motion sync
 
 mouse_settings factory() {
     mouse_settings s;
@@ -30,7 +30,8 @@ mouse_settings factory() {
 }
 
 std::string document_of(const json& settings, const char* model = "ZEP") {
-    return json{{"format", "torvale-profile"}, {"version", 1}, {"model", model}, {"settings", settings}}.dump();
+    return json{{"format", "torvale-profile"}, {"version", 1}, {"model", model}, {"settings", settings}}
+        .dump();
 }
 
 TEST(ProfileFormat, WritesEveryKeyInTheDocumentedOrder) {
@@ -43,9 +44,9 @@ TEST(ProfileFormat, WritesEveryKeyInTheDocumentedOrder) {
     EXPECT_EQ(document["settings"]["buttons"],
               (json{"Left Key", "Right Key", "Middle Key", "Backward", "Forward", "DPI Loop"}));
     std::size_t last = 0;
-    for (const char* key : {"\"format\"", "\"version\"", "\"model\"", "\"polling_hz\"", "\"debounce\"",
-                            "\"lift_off\"", "\"angle_snapping\"", "\"motion_sync\"", "\"led\"", "\"dpi\"",
-                            "\"buttons\""}) {
+    for (const char* key :
+         {"\"format\"", "\"version\"", "\"model\"", "\"polling_hz\"", "\"debounce\"", "\"lift_off\"",
+          "\"angle_snapping\"", "\"motion_sync\"", "\"led\"", "\"dpi\"", "\"buttons\""}) {
         const std::size_t at = text.find(key);
         ASSERT_NE(at, std::string::npos) << key;
         EXPECT_GT(at, last) << key;
@@ -78,35 +79,41 @@ TEST_P(ProfileRoundTrip, GivesBackWhatItWasWrittenFrom) {
     EXPECT_TRUE(profile_differences(original, restored, GetParam().model).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Core, ProfileRoundTrip,
-    testing::Values(round_trip_case{"Factory", zep, [](mouse_settings&) {}},
-                    round_trip_case{"FastPolling", vanta, [](mouse_settings& s) { s.polling = 64; }},
-                    round_trip_case{"UnknownValues", zep,
-                                    [](mouse_settings& s) {
-                                        s.polling = 16;
-                                        s.lift_off = 7;
-                                        s.led.effect = 9;
-                                        s.keys.func[4] = 24;
-                                        s.keys.func[3] = 0;
-                                    }},
-                    round_trip_case{"EveryRecordChanged", vanta,
-                                    [](mouse_settings& s) {
-                                        s.debounce = 4;
-                                        s.lift_off = 2;
-                                        s.angle = 1;
-                                        s.motion = 1;
-                                        s.led = {0, 1};
-                                        s.dpi.level_count = 5;
-                                        s.dpi.cur_level = 3;
-                                        s.dpi.dpi = {50, 850, 10050, 10100, 12000, 15000, 20000};
-                                        s.keys.func = {3, 1, 29, 27, 13, 8};
-                                    }}),
-    case_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(Core, ProfileRoundTrip,
+                         testing::Values(round_trip_case{"Factory", zep, [](mouse_settings&) {}},
+                                         round_trip_case{"FastPolling", vanta,
+                                                         [](mouse_settings& s) { s.polling = 64; }},
+                                         round_trip_case{"UnknownValues", zep,
+                                                         [](mouse_settings& s) {
+                                                             s.polling = 16;
+                                                             s.lift_off = 7;
+                                                             s.led.effect = 9;
+                                                             s.keys.func[4] = 24;
+                                                             s.keys.func[3] = 0;
+                                                         }},
+                                         round_trip_case{"EveryRecordChanged", vanta,
+                                                         [](mouse_settings& s) {
+                                                             s.debounce = 4;
+                                                             s.lift_off = 2;
+                                                             s.angle = 1;
+                                                             s.motion = 1;
+                                                             s.led = {0, 1};
+                                                             s.dpi.level_count = 5;
+                                                             s.dpi.cur_level = 3;
+                                                             s.dpi.dpi = {50,    850,   10050, 10100,
+                                                                          12000, 15000, 20000};
+                                                             s.keys.func = {3, 1, 29, 27, 13, 8};
+                                                         }}),
+                         case_names::ByName{});
 
 TEST(ProfileFormat, KeysLeftOutKeepWhatTheMouseHolds) {
-    const json levels = json::array({json::object(), json::object(), {{"dpi", 700}}, json::object(),
-                                     json::object(), json::object(), {{"color", "#000080"}}});
+    const json levels = json::array({json::object(),
+                                     json::object(),
+                                     {{"dpi", 700}},
+                                     json::object(),
+                                     json::object(),
+                                     json::object(),
+                                     {{"color", "#000080"}}});
     const profile_request request =
         parse_profile(document_of({{"polling_hz", 500}, {"dpi", {{"levels", levels}}}}), zep, false);
     EXPECT_TRUE(request.polling.has_value());
@@ -239,7 +246,8 @@ TEST(ProfileForModel, AKeyGivenTwiceIsRefused) {
 }
 
 TEST(ProfileFormat, AnotherModelIsTakenWhenAsked) {
-    const profile_request request = parse_profile(document_of({{"polling_hz", 250}}, "VEL Strata Core"), zep, true);
+    const profile_request request =
+        parse_profile(document_of({{"polling_hz", 250}}, "VEL Strata Core"), zep, true);
     EXPECT_EQ(request.polling, 4);
 }
 
@@ -264,7 +272,8 @@ TEST(ProfileForModel, AnotherModelWithinRangeIsTakenWhole) {
     EXPECT_TRUE(taken.other_model);
     EXPECT_EQ(taken.model, "ZEP");
     EXPECT_TRUE(taken.left_out.empty());
-    for (const mouse_record record : MOUSE_RECORDS) EXPECT_TRUE(taken.request.names(record)) << mouse_record_name(record);
+    for (const mouse_record record : MOUSE_RECORDS)
+        EXPECT_TRUE(taken.request.names(record)) << mouse_record_name(record);
 }
 
 TEST(ProfileForModel, WhatThisModelCannotTakeIsLeftOutWithItsReason) {

@@ -20,7 +20,7 @@ namespace {
 
 struct Start {
     std::uint16_t product;
-    std::int32_t polling;     // what the mouse holds
+    std::int32_t polling;      // what the mouse holds
     const char* polling_text;  // what the window must show for it
 };
 

@@ -3,12 +3,12 @@
 // root up for the unprivileged "nobody".
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <optional>
+#include <string>
 
 namespace test_support {
 

@@ -75,7 +75,7 @@ public slots:
         // Urgency is a byte; anything else is written as it came.
         const QVariant urgency = hints.value(QStringLiteral("urgency"));
         const QString level = urgency.typeId() == QMetaType::UChar ? QString::number(urgency.value<uchar>())
-                                                                    : QStringLiteral("none");
+                                                                   : QStringLiteral("none");
         QString line = QStringLiteral("notify %1 %2").arg(level, summary);
         if (!body.isEmpty()) line += u'\t' + QString(body).replace(u'\n', QStringLiteral(" / "));
         say(line);

@@ -528,10 +528,11 @@ void LayoutTest::pictures_keep_their_proportions() {
     const std::optional<QFont> font = font_with_cell(cell_width, cell_height);
     // Never passed over: without such a font the proportions go unchecked.
     if (!font)
-        QFAIL(qPrintable(QStringLiteral("no installed font has a %1 x %2 cell; scripts/install-deps.sh installs "
-                                        "the fonts that do")
-                             .arg(cell_width)
-                             .arg(cell_height)));
+        QFAIL(qPrintable(
+            QStringLiteral("no installed font has a %1 x %2 cell; scripts/install-deps.sh installs "
+                           "the fonts that do")
+                .arg(cell_width)
+                .arg(cell_height)));
     QApplication::setFont(*font);
     window = make_window(script);
     window->show();
@@ -576,9 +577,9 @@ void LayoutTest::stacking_front_to_back() {
         auto* widget = qobject_cast<QWidget*>(child);
         if (widget != nullptr && !widget->isWindow()) back_to_front << widget->objectName();
     }
-    const QStringList front_to_back{"profile_btn", "refresh_btn", "mousename",  "zep_reset_button", "groupBox3",
-                                    "groupBox2",   "zep_status", "groupBox1",        "pictureBox1",
-                                    "pictureBox3", "pictureBox2"};
+    const QStringList front_to_back{"profile_btn", "refresh_btn", "mousename",  "zep_reset_button",
+                                    "groupBox3",   "groupBox2",   "zep_status", "groupBox1",
+                                    "pictureBox1", "pictureBox3", "pictureBox2"};
     QStringList expected = front_to_back;
     std::reverse(expected.begin(), expected.end());
     QCOMPARE(back_to_front, expected);

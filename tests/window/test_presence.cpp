@@ -38,7 +38,8 @@ class ReplugAtOnce {
 public:
     explicit ReplugAtOnce(virtual_mouse::DeviceId mouse)
         : listener(virtual_mouse::add_hotplug_listener([mouse](const virtual_mouse::Hotplug& change) {
-              if (!change.added && change.node == virtual_mouse::path_of(mouse, 2)) virtual_mouse::replug(mouse);
+              if (!change.added && change.node == virtual_mouse::path_of(mouse, 2))
+                  virtual_mouse::replug(mouse);
           })) {}
     ~ReplugAtOnce() { virtual_mouse::remove_hotplug_listener(listener); }
     ReplugAtOnce(const ReplugAtOnce&) = delete;
@@ -61,21 +62,20 @@ void expect_no_setting_shown(const FormZEP& window) {
     QCOMPARE(window.zep_dpi_level_combo->currentText(), QString());
     QCOMPARE(window.zep_polling_rate_label->text(), QString());
     QCOMPARE(window.zep_debounce_label->text(), QString());
-    for (const QAbstractButton* choice :
-         std::initializer_list<const QAbstractButton*>{window.zep_liftoff_low_radioButton,
-                                                       window.zep_liftoff_high_radioButton,
-                                                       window.zep_led_static_radioButton,
-                                                       window.zep_led_breath_radioButton, window.zep_angle_checkBox,
-                                                       window.zep_motion_checkBox, window.zep_led_state_checkBox}) {
+    for (const QAbstractButton* choice : std::initializer_list<const QAbstractButton*>{
+             window.zep_liftoff_low_radioButton, window.zep_liftoff_high_radioButton,
+             window.zep_led_static_radioButton, window.zep_led_breath_radioButton, window.zep_angle_checkBox,
+             window.zep_motion_checkBox, window.zep_led_state_checkBox}) {
         QVERIFY2(!choice->isChecked(), qPrintable(choice->objectName()));
     }
     QCOMPARE(window.zep_angle_checkBox->text(), QString());
     QCOMPARE(window.zep_led_state_checkBox->text(), QString());
     QCOMPARE(window.zep_battery_progressBar->text(), QString());
     QVERIFY(!window.zep_charging_label->isVisibleTo(&window));
-    for (QWidget* control : {static_cast<QWidget*>(window.groupBox1), static_cast<QWidget*>(window.groupBox2),
-                             static_cast<QWidget*>(window.groupBox3), static_cast<QWidget*>(window.zep_reset_button),
-                             static_cast<QWidget*>(window.profile_btn)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(window.groupBox1), static_cast<QWidget*>(window.groupBox2),
+          static_cast<QWidget*>(window.groupBox3), static_cast<QWidget*>(window.zep_reset_button),
+          static_cast<QWidget*>(window.profile_btn)})
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
 }
 
@@ -371,9 +371,12 @@ void PresenceTest::asleep_at_start_shows_the_model_and_nothing_invented_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<bool>("six_buttons");
-    QTest::newRow("ZEP Vanta 4K") << int{vanta_4k_receiver} << 1 << "ZEP Vanta 4K Wireless" << "pictureBox1" << true;
-    QTest::newRow("VEL Strata Core") << 0x6203 << 3 << "VEL Strata Core" << "pictureBox2" << false;
-    QTest::newRow("VEL Strata 4K") << 0x6207 << 4 << "VEL Strata 4K" << "pictureBox3" << false;
+    QTest::newRow("ZEP Vanta 4K") << int{vanta_4k_receiver} << 1 << "ZEP Vanta 4K Wireless"
+                                  << "pictureBox1" << true;
+    QTest::newRow("VEL Strata Core") << 0x6203 << 3 << "VEL Strata Core"
+                                     << "pictureBox2" << false;
+    QTest::newRow("VEL Strata 4K") << 0x6207 << 4 << "VEL Strata 4K"
+                                   << "pictureBox3" << false;
 }
 
 // Nothing was read, so nothing is shown as if it had been: no level values,
@@ -398,7 +401,8 @@ void PresenceTest::asleep_at_start_shows_the_model_and_nothing_invented() {
     QCOMPARE(window->zep_key_btn_4->isVisibleTo(window.get()), six_buttons);
     // The model's own range; no value within it.
     const std::string_view highest = zep_model(model).dpi_max_label;
-    QCOMPARE(window->zep_dpi_max_label->text(), QString::fromUtf8(highest.data(), static_cast<qsizetype>(highest.size())));
+    QCOMPARE(window->zep_dpi_max_label->text(),
+             QString::fromUtf8(highest.data(), static_cast<qsizetype>(highest.size())));
     expect_no_setting_shown(*window);
     if (QTest::currentTestFailed()) return;
     QVERIFY(only_reads(attempted_requests()));
@@ -456,7 +460,8 @@ void PresenceTest::waiting_for_a_mouse_shows_nothing_invented() {
     QCOMPARE(window->mousename->text(), QStringLiteral("VEL Strata Core"));
     QVERIFY(window->pictureBox2->isVisibleTo(window.get()));
     const std::string_view highest = zep_model(3).dpi_max_label;
-    QCOMPARE(window->zep_dpi_max_label->text(), QString::fromUtf8(highest.data(), static_cast<qsizetype>(highest.size())));
+    QCOMPARE(window->zep_dpi_max_label->text(),
+             QString::fromUtf8(highest.data(), static_cast<qsizetype>(highest.size())));
     QCOMPARE(window->zep_polling_rate_label->text(), QStringLiteral("125 Hz"));
     QCOMPARE(window->zep_dpi_btn_1->text(), QStringLiteral("400"));
     QVERIFY(window->zep_liftoff_high_radioButton->isChecked());

@@ -1,6 +1,6 @@
 // A thousand Refreshes and Resets while mice come and go, through the
-// window's own buttons and the hotplug announcements it hears: the virtual mouse ends with no handle open but the
-// window's current one, and the heap does not grow from one round to the next.
+// window's own buttons and the hotplug announcements it hears: the virtual mouse ends with no handle open but
+// the window's current one, and the heap does not grow from one round to the next.
 #include <QApplication>
 #include <QPushButton>
 #include <QtTest>
@@ -82,7 +82,8 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
     const auto start_real_timeout = WindowSeams::real().start_timeout;
     seams.start_timeout = [&shuffle_mice, &script, start_real_timeout](int milliseconds,
                                                                        std::function<void()> then) {
-        if (milliseconds == FormZEP::battery_interval_ms) return start_real_timeout(milliseconds, std::move(then));
+        if (milliseconds == FormZEP::battery_interval_ms)
+            return start_real_timeout(milliseconds, std::move(then));
         return start_real_timeout(0, [&shuffle_mice, &script, milliseconds, then = std::move(then)] {
             script.now += milliseconds;
             if (milliseconds == FormZEP::reset_step_ms) shuffle_mice();
@@ -105,20 +106,22 @@ void RefreshResetSoak::mice_coming_and_going_leave_one_handle_and_no_growth() {
         if (window.mouse_state() == FormZEP::MouseState::present && chance(2)) {
             window.zep_reset_button->click();
             // A mouse pulled out just before the click does not take the reset.
-            QVERIFY2(window.mouse_state() == FormZEP::MouseState::resetting || messages == QStringList{"Reset Error"},
+            QVERIFY2(window.mouse_state() == FormZEP::MouseState::resetting ||
+                         messages == QStringList{"Reset Error"},
                      qPrintable(at));
             ++resets;
             // The wait runs on the event loop; the window answers meanwhile.
             for (int turn = 0; window.mouse_state() == FormZEP::MouseState::resetting; ++turn) {
-                QVERIFY2(turn < 100 * (FormZEP::reset_wait_steps + ZEP_RESET_SEARCH_MS / ZEP_RESET_LOOK_INTERVAL_MS),
+                QVERIFY2(turn < 100 * (FormZEP::reset_wait_steps +
+                                       ZEP_RESET_SEARCH_MS / ZEP_RESET_LOOK_INTERVAL_MS),
                          qPrintable(at + ": the reset never ended"));
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             }
             QCOMPARE(messages.size(), 1);
             resets_without_return += messages.front() == reset_without_return ? 1 : 0;
         } else {
-            const bool any_mouse =
-                std::any_of(mice.begin(), mice.end(), [](auto mouse) { return virtual_mouse::plugged(mouse); });
+            const bool any_mouse = std::any_of(mice.begin(), mice.end(),
+                                               [](auto mouse) { return virtual_mouse::plugged(mouse); });
             window.refresh_btn->click();
             ++refreshes;
             refreshes_without_mouse += any_mouse ? 0 : 1;

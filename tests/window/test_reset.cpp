@@ -245,7 +245,8 @@ void ResetTest::mouse_is_looked_for_until_the_deadline_data() {
     QTest::addColumn<int>("back_at");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("told_at");
-    QTest::newRow("back three seconds into the search") << whole_wait + 2999 << "Reset OK" << whole_wait + 3000;
+    QTest::newRow("back three seconds into the search")
+        << whole_wait + 2999 << "Reset OK" << whole_wait + 3000;
     QTest::newRow("back for the last look") << deadline - 1 << "Reset OK" << deadline;
     QTest::newRow("never back") << -1 << reset_without_return << deadline;
 }
@@ -269,7 +270,8 @@ void ResetTest::mouse_is_looked_for_until_the_deadline() {
     script.advance(1);
 
     QCOMPARE(script.messages, QStringList{message});
-    QCOMPARE(window->mouse_state(), back_at >= 0 ? FormZEP::MouseState::present : FormZEP::MouseState::disconnected);
+    QCOMPARE(window->mouse_state(),
+             back_at >= 0 ? FormZEP::MouseState::present : FormZEP::MouseState::disconnected);
     // No look is left waiting; a mouse that is back has its battery read.
     QCOMPARE(script.pending_timeouts(),
              back_at >= 0 ? QList<int>{FormZEP::battery_interval_ms} : QList<int>{});

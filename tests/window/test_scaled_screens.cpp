@@ -41,8 +41,8 @@ int part_size(Part part, QWidget& control, const QStyle& style) {
         case Part::radio_indicator: {
             QStyleOptionButton option;
             option.initFrom(&control);
-            const auto element =
-                part == Part::check_indicator ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator;
+            const auto element = part == Part::check_indicator ? QStyle::SE_CheckBoxIndicator
+                                                               : QStyle::SE_RadioButtonIndicator;
             return style.subElementRect(element, &option, &control).height();
         }
         case Part::slider_thumb:
@@ -62,7 +62,8 @@ int part_size(Part part, QWidget& control, const QStyle& style) {
             option.initFrom(&control);
             option.editable = true;
             option.frame = true;
-            return style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &control).width();
+            return style.subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &control)
+                .width();
         }
     }
     return 0;
@@ -96,8 +97,8 @@ private:
 
 void ScaledScreensTest::initTestCase() {
     QApplication::setQuitOnLastWindowClosed(false);
-    const QRegularExpressionMatch asked =
-        QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)@([0-9.]+)$")).match(qEnvironmentVariable("SCALED_SCREEN"));
+    const QRegularExpressionMatch asked = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)@([0-9.]+)$"))
+                                              .match(qEnvironmentVariable("SCALED_SCREEN"));
     if (!asked.hasMatch()) QFAIL("run by CTest, which sets SCALED_SCREEN and the screen it names");
     // The screen is the one asked for: scaling that did not take effect
     // would test ratio 1 under another name.
@@ -140,9 +141,8 @@ void ScaledScreensTest::window_fits_its_screen() {
     QVERIFY(window->height() + frame.height() <= available.height() + 0.5);
     // Shrunk only when the layout would not fit at full size.
     const QSize full = window->size() / window->font_shrink();
-    QCOMPARE(window->font_shrink() < 1.0,
-             full.width() + frame.width() > available.width() + 1 ||
-                 full.height() + frame.height() > available.height() + 1);
+    QCOMPARE(window->font_shrink() < 1.0, full.width() + frame.width() > available.width() + 1 ||
+                                              full.height() + frame.height() > available.height() + 1);
     // And fixed to that size.
     QCOMPARE(window->minimumSize(), window->size());
     QCOMPARE(window->maximumSize(), window->size());
@@ -166,8 +166,10 @@ void ScaledScreensTest::style_parts_shrink_with_the_layout_data() {
     QTest::addColumn<int>("part");
     QTest::newRow("check box") << QStringLiteral("zep_angle_checkBox") << int(Part::check_indicator);
     QTest::newRow("LED check box") << QStringLiteral("zep_led_state_checkBox") << int(Part::check_indicator);
-    QTest::newRow("radio button") << QStringLiteral("zep_liftoff_low_radioButton") << int(Part::radio_indicator);
-    QTest::newRow("LED radio button") << QStringLiteral("zep_led_static_radioButton") << int(Part::radio_indicator);
+    QTest::newRow("radio button") << QStringLiteral("zep_liftoff_low_radioButton")
+                                  << int(Part::radio_indicator);
+    QTest::newRow("LED radio button")
+        << QStringLiteral("zep_led_static_radioButton") << int(Part::radio_indicator);
     QTest::newRow("slider thumb") << QStringLiteral("zep_dpi_trackBar") << int(Part::slider_thumb);
     QTest::newRow("slider groove") << QStringLiteral("zep_polling_rate_trackBar") << int(Part::slider_groove);
     QTest::newRow("combo box arrow") << QStringLiteral("zep_dpi_level_combo") << int(Part::combo_arrow);
@@ -209,14 +211,16 @@ void ScaledScreensTest::level_box_shows_its_number_whole() {
         widest = std::max(widest, metrics.horizontalAdvance(combo->itemText(i)));
     QVERIFY(widest > 0);
     // QLineEdit keeps a margin of two pixels either side of its text.
-    QVERIFY2(field->width() - 4 >= widest, qPrintable(QStringLiteral("%1 px for %2").arg(field->width()).arg(widest)));
+    QVERIFY2(field->width() - 4 >= widest,
+             qPrintable(QStringLiteral("%1 px for %2").arg(field->width()).arg(widest)));
     QVERIFY2(field->height() >= metrics.height(),
              qPrintable(QStringLiteral("%1 px for %2").arg(field->height()).arg(metrics.height())));
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = true;
     option.frame = true;
-    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    const QRect arrow =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
     QVERIFY2(!field->geometry().intersects(arrow),
              qPrintable(QStringLiteral("field %1,%2 %3x%4, arrow %5,%6 %7x%8")
                             .arg(field->x())

@@ -36,8 +36,9 @@ void SmallScreenTest::initTestCase() {
     QApplication::setQuitOnLastWindowClosed(false);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen->geometry().size() != QSize(1366, 768))
-        QFAIL("needs the offscreen platform with one 1366 x 768 screen, as CTest runs it: "
-              "QT_QPA_PLATFORM=offscreen:configfile=tests/window/support/small-screen.json");
+        QFAIL(
+            "needs the offscreen platform with one 1366 x 768 screen, as CTest runs it: "
+            "QT_QPA_PLATFORM=offscreen:configfile=tests/window/support/small-screen.json");
 }
 
 void SmallScreenTest::init() {
