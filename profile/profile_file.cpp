@@ -105,7 +105,9 @@ std::vector<saved_profile> saved_profiles(const std::filesystem::path& folder) {
     // Stepped with the error kept: the loop's own step would throw.
     for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         std::error_code unreadable;
-        if (!entry->is_regular_file(unreadable) || entry->path().extension() != PROFILE_EXTENSION) continue;
+        if (!entry->is_regular_file(unreadable) || entry->path().extension() != PROFILE_EXTENSION ||
+            entry->path().filename() == RULES_FILE_NAME)
+            continue;
         found.push_back(
             {{path_bytes(entry->path().stem()), entry->path()}, entry->last_write_time(unreadable)});
     }

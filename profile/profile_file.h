@@ -38,13 +38,15 @@ std::string read_profile_stream(std::istream& in, const std::string& name);
 std::optional<std::filesystem::path> profile_folder();
 
 inline constexpr std::string_view PROFILE_EXTENSION = ".json";
+// Not a profile: the rules of automatic profiles, kept beside the profiles.
+inline constexpr std::string_view RULES_FILE_NAME = "rules.json";
 
 struct saved_profile {
     std::string name;  // the file's name without .json, its bytes as the system holds them
     std::filesystem::path path;
 };
 
-// The profiles (*.json files) in the folder, newest first; none when the
+// The profiles (*.json files but the rules file) in the folder, newest first; none when the
 // folder does not exist. Raises profile_error with the system's reason when
 // the folder cannot be read.
 std::vector<saved_profile> saved_profiles(const std::filesystem::path& folder);

@@ -115,7 +115,7 @@ std::string name_in_json(std::string_view bytes) {
     while (!bytes.empty()) {
         const std::size_t length = utf8_sequence_length(bytes);
         if (length == 0) {
-            constexpr std::string_view digits = "0123456789ABCDEF";
+            constexpr std::string_view digits = "0123456789abcdef";
             const auto byte = static_cast<unsigned char>(bytes.front());
             text += "\\x";
             text += digits[byte >> 4];

@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "profile_file.h"
+
 inline constexpr int RULES_VERSION = 1;
-inline constexpr std::string_view RULES_FILE_NAME = "rules.json";
 
 struct profile_rule {
     std::string application;  // as the desktop reports it, UTF-8

@@ -235,6 +235,16 @@ TEST_F(SavedProfiles, NewestFirstAndOnlyProfiles) {
     EXPECT_EQ(found.front().path, folder / "game.json");
 }
 
+// The rules of automatic profiles lie beside the profiles, and are none.
+TEST_F(SavedProfiles, TheRulesFileIsNoProfile) {
+    write("game.json", "{}");
+    write("rules.json", R"({"version": 1})");
+    write("rules.json.new", "{}");
+    std::vector<std::string> names;
+    for (const saved_profile& profile : saved_profiles(folder)) names.push_back(profile.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"game"}));
+}
+
 TEST_F(SavedProfiles, NoFolderNoProfiles) {
     EXPECT_TRUE(saved_profiles(folder / "not-there").empty());
 }

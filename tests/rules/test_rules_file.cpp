@@ -113,7 +113,7 @@ TEST_F(RulesFiles, TheDocumentedFormatIsWritten) {
     },
     {
       "application": "x",
-      "profile": "caf\\xE9"
+      "profile": "caf\\xe9"
     }
   ]
 }
