@@ -74,6 +74,8 @@ struct parsed_command {
     bool force = false;
     std::string macro_id;
     std::string macro_length;
+    std::string application;
+    std::string profile;
 };
 
 // Why standard output could not be written, once all of it is flushed;
@@ -115,6 +117,12 @@ struct defined_commands {
     const CLI::App* list;
     const CLI::App* create;
     const CLI::App* remove;
+    const CLI::App* rules;
+    const CLI::App* rules_add;
+    const CLI::App* rules_remove;
+    const CLI::App* rules_default;
+    const CLI::App* rules_on;
+    const CLI::App* rules_off;
 };
 
 // The whole command line: its commands, their options and help. What the
@@ -188,6 +196,31 @@ defined_commands define_commands(CLI::App& app, parsed_command& parsed, std::str
     CLI::App* remove = macro->add_subcommand("delete", "Deletes a macro");
     remove->add_option("id", parsed.macro_id, "0 to 65535")->required();
     defined.remove = remove;
+    CLI::App* rules = app.add_subcommand(
+        "rules",
+        "Automatic profiles: the profile each application gets when it takes focus, and the default");
+    rules->require_subcommand(0, 1);
+    rules->footer(
+        "Without a command, lists them: on or off, the default, then one rule a line, application and "
+        "profile separated by a tab.");
+    defined.rules = rules;
+    CLI::App* add = rules->add_subcommand("add", "Gives an application a saved profile");
+    add->add_option("application", parsed.application, "As the desktop reports it; matched in any case")
+        ->required();
+    add->add_option("profile", parsed.profile, "A saved profile's name, as profiles lists it")->required();
+    defined.rules_add = add;
+    CLI::App* unrule = rules->add_subcommand("remove", "Removes an application's rule");
+    unrule->add_option("application", parsed.application, "The application, in any case")->required();
+    defined.rules_remove = unrule;
+    CLI::App* fallback = rules->add_subcommand("default", "The profile for every application without a rule");
+    fallback
+        ->add_option("profile", parsed.profile,
+                     "A saved profile's name, or " + std::string(NO_DEFAULT_PROFILE) +
+                         " for the settings the mouse had before the first switch")
+        ->required();
+    defined.rules_default = fallback;
+    defined.rules_on = rules->add_subcommand("on", "Follows the focus with the rules");
+    defined.rules_off = rules->add_subcommand("off", "Keeps the rules but does not follow the focus");
     return defined;
 }
 
@@ -239,6 +272,11 @@ int run_command(const std::vector<std::string>& args, cli_io& io) {
         if (*command.list) command_macro_list(io);
         if (*command.create) command_macro_create(io, parsed.macro_id, parsed.macro_length);
         if (*command.remove) command_macro_delete(io, parsed.macro_id);
+        if (*command.rules_add) command_rules_add(io, parsed.application, parsed.profile);
+        if (*command.rules_remove) command_rules_remove(io, parsed.application);
+        if (*command.rules_default) command_rules_default(io, parsed.profile);
+        if (*command.rules_on || *command.rules_off) command_rules_enable(io, command.rules_on->parsed());
+        if (*command.rules && command.rules->get_subcommands().empty()) command_rules_list(io);
     } catch (const cli_error& error) {
         return reported(error, io.err);
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zep_platform.h"
@@ -41,6 +42,15 @@ void command_export(cli_io& io);
 void command_import(cli_io& io, const std::string& file, bool any_model, bool force);
 // The profiles saved in the profile folder, newest first.
 void command_profiles(cli_io& io);
+// The rules of automatic profiles (rules.json in the profile folder); no
+// mouse is needed.
+inline constexpr std::string_view NO_DEFAULT_PROFILE = "none";  // rules default none
+void command_rules_list(cli_io& io);
+void command_rules_add(cli_io& io, const std::string& application, const std::string& profile);
+void command_rules_remove(cli_io& io, const std::string& application);
+// PROFILE, or none: the settings the mouse had before the first switch.
+void command_rules_default(cli_io& io, const std::string& profile);
+void command_rules_enable(cli_io& io, bool enabled);
 void command_macro_space(cli_io& io);
 void command_macro_list(cli_io& io);
 void command_macro_create(cli_io& io, const std::string& id, const std::string& length);

@@ -95,6 +95,8 @@ int main(int argc, char* argv[]) {
     const std::map<std::string, std::string> words{
         {"@COMMANDS@", shell_words(torvalectl_commands(), "        ")},
         {"@MACRO_COMMANDS@", shell_words(torvalectl_commands("macro"), "        ")},
+        {"@RULES_COMMANDS@", shell_words(torvalectl_commands("rules"), "        ")},
+        {"@NO_DEFAULT_PROFILE@", shell_word(NO_DEFAULT_PROFILE)},
         {"@SETTINGS@", shell_words(setting_names(), "        ")},
         {"@SETTING_VALUES@", setting_values()},
         {"@OPTIONS@", options()},

@@ -122,6 +122,18 @@ expect_sorted 'Work|' torvalectl import --any-model --force W
 # A name that is not UTF-8 is printed escaped and offered as itself.
 echo '{}' >"$XDG_DATA_HOME/torvale/profiles/$(printf 'caf\xe9').json"
 expect_sorted $'caf\xe9|' torvalectl import caf
+# rules add and rules default offer the saved profiles (the default none
+# too), rules remove the applications that have a rule.
+expect_sorted 'my\ game|my\ profile.json|' torvalectl rules add cs2 my
+expect_sorted $'caf\xe9|' torvalectl rules add cs2 '"caf'
+expect_sorted 'none|' torvalectl rules default n
+expect_sorted 'Work|' torvalectl rules DEFAULT W
+expect_sorted '' torvalectl rules add W
+torvalectl rules add "Steam Game" Work && torvalectl rules add cs2 "my game" ||
+    fail "rules add: $(torvalectl rules add cs2 "my game" 2>&1)"
+expect_sorted 'Steam\ Game|' torvalectl rules remove st
+expect_sorted 'cs2|' torvalectl rules remove c
+rm -f "$XDG_DATA_HOME/torvale/profiles/rules.json"
 # No profile folder: files only, and nothing else goes wrong.
 XDG_DATA_HOME=$work/nowhere expect_sorted 'my other.json|my profile.json|' torvalectl import my
 for name in "my game" "Work"; do

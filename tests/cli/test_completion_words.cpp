@@ -97,6 +97,7 @@ constexpr char set_command[] = "set";
 constexpr char battery_command[] = "battery";
 constexpr char reset_command[] = "reset";
 constexpr char profiles_command[] = "profiles";
+constexpr char rules_command[] = "rules";
 
 // Every rate of any model, slowest first.
 words every_rate() {
@@ -144,6 +145,11 @@ words nothing() {
     return {};
 }
 
+// The default's word for the settings from before; no profile is saved here.
+words no_default_profile() {
+    return {std::string(NO_DEFAULT_PROFILE)};
+}
+
 struct completion_case {
     const char* name;
     words typed;  // after "torvalectl", before the word being completed
@@ -170,6 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                     completion_case{"BatteryOptions", {"battery"}, options_of<battery_command>},
                     completion_case{"ResetOptions", {"reset"}, options_of<reset_command>},
                     completion_case{"ProfilesOptions", {"profiles"}, options_of<profiles_command>},
+                    completion_case{"RulesCommands", {"rules"}, commands_and_options<rules_command>},
+                    completion_case{"RulesDefault", {"rules", "default"}, no_default_profile},
+                    completion_case{"NothingAfterRulesOn", {"rules", "on"}, nothing},
                     completion_case{"PollingRates", {"set", "polling"}, every_rate},
                     completion_case{"DebounceRows", {"set", "debounce"}, debounce_letters},
                     completion_case{"LiftOff", {"set", "lift-off"}, lift_off},
