@@ -41,6 +41,19 @@ std::error_code last_error() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
+// Why the path is no file to read or append to; an empty code when nothing
+// is there yet, nothing when it is a regular file. A FIFO put there would
+// keep the reader waiting.
+std::optional<std::error_code> not_a_file(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return std::error_code{};
+    if (error) return error;
+    if (fs::is_directory(status)) return std::make_error_code(std::errc::is_a_directory);
+    if (!fs::is_regular_file(status)) return std::make_error_code(std::errc::invalid_argument);
+    return std::nullopt;
+}
+
 struct file_readings {
     std::vector<BatterySample> samples;
     std::optional<sys_seconds> oldest;
@@ -50,9 +63,8 @@ struct file_readings {
 // missing.
 file_readings read_readings(const fs::path& file, std::optional<BatteryHistoryFailure>& failure) {
     file_readings read;
-    std::error_code error;
-    if (!fs::exists(file, error)) {
-        if (error) failure = BatteryHistoryFailure{file, error};
+    if (const std::optional<std::error_code> error = not_a_file(file)) {
+        if (*error) failure = BatteryHistoryFailure{file, *error};
         return read;
     }
     errno = 0;
@@ -117,14 +129,13 @@ std::optional<BatterySample> battery_history_sample(std::string_view line) {
                                            std::chrono::day{static_cast<unsigned>(*day)}};
     if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
 
-    // One to three digits of per cent, no leading zero but for 0 itself.
+    // One to three digits of per cent, with no leading zero but for 0 itself.
     const std::size_t level_start = at;
-    while (at < line.size() && at - level_start < 4 && line[at] >= '0' && line[at] <= '9') ++at;
-    const std::size_t level_digits = at - level_start;
-    if (level_digits == 0 || level_digits > 3 || (level_digits > 1 && line[level_start] == '0'))
-        return std::nullopt;
-    std::size_t level_at = level_start;
-    const int level = *take_number(line, level_at, level_digits);
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+    const std::string_view digits = line.substr(level_start, at - level_start);
+    if (digits.empty() || digits.size() > 3 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+    int level = 0;
+    for (const char digit : digits) level = level * 10 + (digit - '0');
     if (!BatteryWarnings::in_range(level) || !take_char(line, at, ' ')) return std::nullopt;
     if (line.size() - at != 1 || (line[at] != '0' && line[at] != '1')) return std::nullopt;
 
@@ -177,6 +188,8 @@ std::optional<BatteryHistoryFailure> BatteryHistory::append(const BatterySample&
     fs::create_directories(file_.parent_path(), error);
     if (error) return BatteryHistoryFailure{file_.parent_path(), error};
 
+    if (const std::optional<std::error_code> not_file = not_a_file(file_); not_file && *not_file)
+        return BatteryHistoryFailure{file_, *not_file};
     errno = 0;
     std::fstream out(file_, std::ios::in | std::ios::out | std::ios::app | std::ios::binary);
     if (!out) return BatteryHistoryFailure{file_, last_error()};

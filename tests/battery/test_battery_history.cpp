@@ -17,6 +17,8 @@
 #include "removable_folder.h"
 #include "zep_models.h"
 #ifndef _WIN32
+#include <sys/stat.h>
+
 #include "without_root.h"
 #endif
 
@@ -363,12 +365,35 @@ TEST_F(HistoryFile, AFileThatCannotBeMadeIsReported) {
 }
 #endif
 
-TEST_F(HistoryFile, AFolderInTheWayIsReported) {
-    fs::create_directories(file);
-    const std::optional<BatteryHistoryFailure> failure = BatteryHistory(file).append({evening, 62, false});
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->path, file);
-    EXPECT_TRUE(failure->error) << "no reason given";
+// Something in the file's place that is no file is reported, read or
+// appended to, and a FIFO does not keep the program waiting for a writer.
+TEST_F(HistoryFile, NoFileInItsPlaceIsReported) {
+    struct in_the_way {
+        const char* name;
+        bool (*make)(const fs::path&);
+        std::errc error;
+    };
+    const std::vector<in_the_way> cases{
+        {"folder", [](const fs::path& path) { return fs::create_directories(path); },
+         std::errc::is_a_directory},
+#ifndef _WIN32
+        {"fifo", [](const fs::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+         std::errc::invalid_argument},
+#endif
+    };
+    for (const in_the_way& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::remove_folder(file.parent_path());
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(c.make(file));
+        BatteryHistory history(file);
+        for (const std::optional<BatteryHistoryFailure>& failure :
+             {history.load(evening), history.append({evening, 62, false})}) {
+            ASSERT_TRUE(failure) << "no failure";
+            EXPECT_EQ(failure->path, file);
+            EXPECT_EQ(failure->error, std::make_error_code(c.error)) << failure->describe();
+        }
+    }
 }
 
 }  // namespace
