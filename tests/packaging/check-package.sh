@@ -80,8 +80,10 @@ for library in "nlohmann-json.*MIT" "CLI11.*BSD-3-clause"; do
     tr '\n' ' ' <"$work/copyright" | grep -qE "$library" || fail "the copyright file does not name $library"
 done
 grep -qx '^License: BSD-3-clause$' "$work/copyright" || fail "the copyright file lacks CLI11's licence terms"
+# grep reads to the end: one that stopped at the match would leave tar writing
+# to a closed pipe, which pipefail counts as a failure.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/metainfo/org.torvale.Torvale.metainfo.xml |
-    grep -q '<project_license>MIT</project_license>' || fail "the metainfo's project_license is not MIT"
+    grep '<project_license>MIT</project_license>' >/dev/null || fail "the metainfo's project_license is not MIT"
 
 # lintian: no errors (warnings are reported but allowed), and nothing at all
 # about the copyright file or the licence.
