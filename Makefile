@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-sanitize test-tsan test-windows package fuzz bench format clean
+.PHONY: all deps build run test test-sanitize test-tsan test-windows package fuzz bench bench-smaps format clean
 
 all: build
 
@@ -69,6 +69,14 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target torvale torvalectl zep_virtual_mouse bare_window desktop_host
 	bench/run.sh build/release $(BENCH_RUNS)
+
+# Where the window's memory above the bare window's goes, mapping by mapping.
+bench-smaps: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target torvale zep_virtual_mouse bare_window
+	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" /usr/bin/python3 bench/smaps_diff.py \
+		--program build/release/app/torvale --bare build/release/bench/bare_window \
+		--library build/release/virtual-mouse/libzep-virtual-mouse.so
 
 clean:
 	rm -rf build

@@ -161,7 +161,7 @@ class ExchangeClock(threading.Thread):
                 seen, self.last_answer = answers, now
 
 
-def measure_program(screen, args, work):
+def measure_program(screen, args, work, before_end=None):
     log = os.path.join(work, "mouse.log")
     if os.path.exists(log):
         os.remove(log)
@@ -203,6 +203,8 @@ def measure_program(screen, args, work):
     time.sleep(SETTLE_SECONDS)
     result["wakeups"] = idle_wakeups(process.pid)
     result["rss"] = peak_rss_mib(process.pid)
+    if before_end:
+        before_end(process.pid)
     finish(screen, process, window)
     return result
 
@@ -260,7 +262,7 @@ def measure_hidden(args, work):
         os.kill(int(daemon_pid), 15)
 
 
-def measure_bare(screen, args, size):
+def measure_bare(screen, args, size, before_end=None):
     started = time.monotonic()
     process = subprocess.Popen([args.bare, str(size[0]), str(size[1])], env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -269,6 +271,8 @@ def measure_bare(screen, args, size):
     time.sleep(SETTLE_SECONDS)
     result["wakeups"] = idle_wakeups(process.pid)
     result["rss"] = peak_rss_mib(process.pid)
+    if before_end:
+        before_end(process.pid)
     finish(screen, process, window)
     return result
 
