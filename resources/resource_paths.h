@@ -15,7 +15,8 @@ inline const QString strata_4k_picture = QStringLiteral(":/pictures/strata-4k.pn
 // format plugin on the system to ask each whether it reads the file.
 void read_as_png(QImageReader& reader);
 
-// Every size of the window icon in one icon.
+// Every size of the window icon in one icon, each read from its drawing when
+// it is asked for and held by no one once used.
 QIcon window_icon();
 // The window icon at one size, read from its drawing without the toolkit's
 // pixmap cache, whose upkeep would wake an idle program half a minute later.

@@ -2,7 +2,7 @@
 // PNG reader: no image format plugin is loaded for them, each of which would
 // stay in the program's memory for the whole run. A picture box opens its
 // picture only once it is seen, so the pictures of other models stay out of
-// memory.
+// memory, and the window icon holds none of its drawings between uses.
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -34,6 +34,8 @@ private slots:
     void initTestCase();
     void every_picture_and_icon_is_read_without_a_plugin();
     void a_box_opens_its_picture_only_once_seen();
+    void the_window_icon_holds_none_of_its_drawings_data();
+    void the_window_icon_holds_none_of_its_drawings();
 };
 
 void PictureReadingTest::initTestCase() {
@@ -82,6 +84,35 @@ void PictureReadingTest::a_box_opens_its_picture_only_once_seen() {
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.pixmap().size(), QSize(100, 200));
     QCOMPARE(box.pixmap().toImage().pixelColor(50, 100), QColor(Qt::blue));
+}
+
+void PictureReadingTest::the_window_icon_holds_none_of_its_drawings_data() {
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("drawing");
+    QTest::addColumn<int>("given");
+    QTest::newRow("a drawing's own size") << 256 << 256 << 256;
+    QTest::newRow("between drawings: the larger, scaled down") << 100 << 256 << 100;
+    QTest::newRow("above the largest: never enlarged") << 300 << 256 << 256;
+    QTest::newRow("the smallest") << 16 << 16 << 16;
+}
+
+// Each size is read from its drawing as it is asked for: an icon that kept
+// its pixmaps would hand out the same one twice and keep it for the run.
+void PictureReadingTest::the_window_icon_holds_none_of_its_drawings() {
+    QFETCH(int, asked);
+    QFETCH(int, drawing);
+    QFETCH(int, given);
+    const QIcon icon = window_icon();
+    const QPixmap first = icon.pixmap(QSize(asked, asked));
+    const QPixmap second = icon.pixmap(QSize(asked, asked));
+    QCOMPARE(first.size(), QSize(given, given));
+    QCOMPARE(icon.actualSize(QSize(asked, asked)), QSize(given, given));
+    QVERIFY(first.cacheKey() != second.cacheKey());
+    QImageReader reader(QStringLiteral(":/icon/icon-%1.png").arg(drawing));
+    read_as_png(reader);
+    QImage drawn = reader.read();
+    if (drawing != given) drawn = drawn.scaled(given, given, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QCOMPARE(first.toImage(), QPixmap::fromImage(drawn).toImage());
 }
 
 QTEST_MAIN(PictureReadingTest)
