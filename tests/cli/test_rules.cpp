@@ -30,7 +30,7 @@ constexpr const char* data_home_variable = "XDG_DATA_HOME";
 #endif
 
 // A folder of the test's own, with the profiles Shooter, Racing, Desktop and
-// a Latin-1 caf\xE9 saved in it.
+// (but on Windows) a Latin-1 caf\xE9 saved in it.
 class Rules : public Torvalectl {
 protected:
     void SetUp() override {
@@ -42,8 +42,12 @@ protected:
         test_support::remove_folder(folder);
         profiles = folder / "torvale" / "profiles";
         fs::create_directories(profiles);
-        for (const char* profile : {"Shooter", "Racing", "Desktop", "caf\xE9"})
+        for (const char* profile : {"Shooter", "Racing", "Desktop"})
             std::ofstream(profiles / (std::string(profile) + ".json")) << "{}";
+#ifndef _WIN32
+        // Latin-1, from an old disk; Windows keeps names in UTF-16.
+        std::ofstream(profiles / "caf\xE9.json") << "{}";
+#endif
         const char* data_home = std::getenv(data_home_variable);
         previous_data_home = data_home != nullptr ? std::optional<std::string>(data_home) : std::nullopt;
         test_support::set_environment_variable(data_home_variable, folder.string());
@@ -58,14 +62,18 @@ protected:
         Torvalectl::TearDown();
     }
 
-    fs::path rules_file() const { return profiles / "rules.json"; }
+    fs::path rules_file() const {
+        return profiles / "rules.json";
+    }
     // The file's bytes; nothing when there is no file.
     std::optional<std::string> bytes() const {
         std::ifstream in(rules_file(), std::ios::binary);
         if (!in) return std::nullopt;
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    void write(const std::string& text) const { std::ofstream(rules_file(), std::ios::binary) << text; }
+    void write(const std::string& text) const {
+        std::ofstream(rules_file(), std::ios::binary) << text;
+    }
 
     fs::path folder;
     fs::path profiles;
@@ -113,10 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 one_rule,
                                 {"RULES", "ADD", "CS2", "Racing"},
                                 {true, {}, {{"CS2", "Racing"}}}},
-                    change_case{"AddALatin1Profile",
-                                one_rule,
-                                {"rules", "add", "game", "caf\xE9"},
-                                {true, {}, {{"cs2", "Shooter"}, {"game", "caf\xE9"}}}},
                     change_case{"RemoveInAnyCase", one_rule, {"rules", "remove", "Cs2"}, {true, {}, {}}},
                     change_case{"DefaultProfile",
                                 one_rule,
@@ -245,21 +249,32 @@ TEST_F(Rules, WithoutAFileTheFeatureIsOff) {
 TEST_F(Rules, ListsOneRuleALineAsTheyWereAdded) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"rules", "add", "steam_app_730", "Shooter"},
-          {"rules", "add", "forza", "caf\xE9"},
+          {"rules", "add", "forza", "Racing"},
           {"rules", "default", "Desktop"},
           {"rules", "add", "org.kde.konsole", "Desktop"}})
         ASSERT_EQ(run(args).status, 0);
     const run_result result = run({"rules"});
     EXPECT_EQ(result.status, 0) << result.err;
-    // A name that is not UTF-8 escaped, as profiles prints it.
     EXPECT_EQ(result.out,
-              "automatic profiles: on\ndefault: Desktop\nsteam_app_730\tShooter\nforza\tcaf\\xe9\n"
+              "automatic profiles: on\ndefault: Desktop\nsteam_app_730\tShooter\nforza\tRacing\n"
               "org.kde.konsole\tDesktop\n");
     ASSERT_EQ(run({"rules", "off"}).status, 0);
     EXPECT_TRUE(run({"rules"}).out.starts_with("automatic profiles: off\ndefault: Desktop\n"));
 }
 
 #ifndef _WIN32
+// A profile whose name is not UTF-8 is added by its bytes, kept in the file
+// and listed escaped, as profiles prints it.
+TEST_F(Rules, ALatin1ProfileNameSurvives) {
+    write(one_rule);
+    const run_result added = run({"rules", "add", "game", "caf\xE9"});
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(read_rules(rules_file()), (profile_rules{true, {}, {{"cs2", "Shooter"}, {"game", "caf\xE9"}}}));
+    EXPECT_EQ(run({"rules"}).out, "automatic profiles: on\ndefault: none\ncs2\tShooter\ngame\tcaf\\xe9\n");
+    ASSERT_EQ(run({"rules", "default", "caf\xE9"}).status, 0);
+    EXPECT_EQ(read_rules(rules_file()).fallback, "caf\xE9");
+}
+
 TEST_F(Rules, AFullDiskLeavesTheRulesAsTheyWere) {
     write(one_rule);
     std::string reason;

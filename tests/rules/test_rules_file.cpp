@@ -3,9 +3,11 @@
 // old file as it was.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -134,9 +136,21 @@ TEST_F(RulesFiles, AMissingFileIsNoRulesAndTheFeatureOff) {
 }
 
 TEST_F(RulesFiles, TheFileIsInTheProfileFolder) {
-    test_support::set_environment_variable("XDG_DATA_HOME", folder.string());
-    EXPECT_EQ(rules_path(), *profile_folder() / "rules.json");
-    EXPECT_EQ(rules_path()->parent_path(), folder / "torvale" / "profiles");
+#ifdef _WIN32
+    constexpr const char* data_home = "APPDATA";
+#else
+    constexpr const char* data_home = "XDG_DATA_HOME";
+#endif
+    const char* previous = std::getenv(data_home);
+    const std::optional<std::string> kept =
+        previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+    test_support::set_environment_variable(data_home, folder.string());
+    const std::optional<fs::path> found = rules_path();
+    if (kept)
+        test_support::set_environment_variable(data_home, *kept);
+    else
+        test_support::remove_environment_variable(data_home);
+    EXPECT_EQ(found, folder / "torvale" / "profiles" / "rules.json");
 }
 
 TEST_F(RulesFiles, WritingMakesTheFolder) {
