@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "json_keys.h"
 #include "mouse_rules.h"
 #include "value_terms.h"
 #include "zep_models.h"
@@ -301,56 +302,13 @@ void differences_below(const ordered_json& wanted, const ordered_json& held, con
     found.push_back({note.english, note.within_record, held.dump(), wanted.dump()});
 }
 
-// The parser takes the last of two equal keys; a person who wrote a key twice
-// made a mistake, so the parse is told each key and refuses the second.
-class duplicate_key_check {
-public:
-    bool operator()(int, json::parse_event_t event, const json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                count_list_entry();
-                open.push_back({event == json::parse_event_t::object_start});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (!open.empty()) open.pop_back();
-                break;
-            case json::parse_event_t::key:
-                open.back().key = parsed.get<std::string>();
-                if (!open.back().keys.insert(open.back().key).second) refuse(where(), GIVEN_TWICE);
-                break;
-            case json::parse_event_t::value:
-                count_list_entry();
-                break;
-        }
-        return true;
-    }
-
-private:
-    // An object or a list being read. The path is put together only for a
-    // refusal: kept for every level, a deeply nested list would cost the
-    // square of its depth.
-    struct level {
-        bool object;
-        std::set<std::string> keys{};
-        std::string key{};        // an object's: its last key
-        std::size_t entries = 0;  // a list's: its entries so far
-    };
-
-    void count_list_entry() {
-        if (!open.empty() && !open.back().object) ++open.back().entries;
-    }
-
-    place where() const {
-        place found = document_place();
-        for (const level& each : open)
-            found = each.object ? child_place(found, each.key) : element_place(found, each.entries - 1);
-        return found;
-    }
-
-    std::vector<level> open;
-};
+// A key given twice, refused at its place.
+[[noreturn]] void refuse_twice(const std::vector<json_step>& steps) {
+    place found = document_place();
+    for (const json_step& step : steps)
+        found = step.is_key ? child_place(found, step.key) : element_place(found, step.index);
+    refuse(found, GIVEN_TWICE);
+}
 
 }  // namespace
 
@@ -418,7 +376,7 @@ bool profile_request::names(mouse_record record) const {
 profile_request parse_profile(std::string_view document_text, int model, bool any_model) {
     json document;
     try {
-        document = json::parse(document_text, duplicate_key_check());
+        document = json::parse(document_text, duplicate_key_check(refuse_twice));
     } catch (const json::parse_error& error) {
         throw profile_error(plain_message(error), line_at(document_text, error.byte));
     } catch (const json::exception& error) {

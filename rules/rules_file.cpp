@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <system_error>
 
 #include "file_names.h"
+#include "json_keys.h"
 #include "profile_file.h"
 
 namespace {
@@ -49,56 +49,13 @@ std::string place_of(const std::string& parent, std::string_view key) {
     return parent.empty() ? std::string(key) : parent + "." + std::string(key);
 }
 
-// Two equal keys would leave only the last; whoever wrote them meant one.
-class duplicate_key_check {
-public:
-    bool operator()(int, json::parse_event_t event, const json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                count_list_entry();
-                open.push_back({event == json::parse_event_t::object_start});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (!open.empty()) open.pop_back();
-                break;
-            case json::parse_event_t::key:
-                open.back().key = parsed.get<std::string>();
-                if (!open.back().keys.insert(open.back().key).second) refuse(where(), "given twice");
-                break;
-            case json::parse_event_t::value:
-                count_list_entry();
-                break;
-        }
-        return true;
-    }
-
-private:
-    struct level {
-        bool object;
-        std::set<std::string> keys{};
-        std::string key{};
-        std::size_t entries = 0;
-    };
-
-    void count_list_entry() {
-        if (!open.empty() && !open.back().object) ++open.back().entries;
-    }
-
-    std::string where() const {
-        std::string path;
-        for (const level& each : open) {
-            if (each.object)
-                path = place_of(path, each.key);
-            else
-                path += "[" + std::to_string(each.entries - 1) + "]";
-        }
-        return path;
-    }
-
-    std::vector<level> open;
-};
+// A key given twice, refused at its place.
+[[noreturn]] void refuse_twice(const std::vector<json_step>& steps) {
+    std::string place;
+    for (const json_step& step : steps)
+        place = step.is_key ? place_of(place, step.key) : place + "[" + std::to_string(step.index) + "]";
+    refuse(place, "given twice");
+}
 
 void only_keys(const json& object, const std::string& place, std::initializer_list<std::string_view> keys) {
     if (!object.is_object())
@@ -216,7 +173,7 @@ std::optional<std::string> profile_rules::profile_for(std::string_view applicati
 profile_rules parse_rules(std::string_view text) {
     json document;
     try {
-        document = json::parse(text, duplicate_key_check());
+        document = json::parse(text, duplicate_key_check(refuse_twice));
     } catch (const json::exception& error) {
         // The reader's words name the line and column, and quote what it
         // read, which need not be UTF-8.
