@@ -83,6 +83,11 @@ struct estimate_case {
     std::optional<expected_estimate> expected;
 };
 
+// A failure names the case rather than its bytes.
+void PrintTo(const estimate_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 double hours_of(std::chrono::seconds time) {
     return static_cast<double>(time.count()) / 3600;
 }
@@ -173,6 +178,10 @@ struct text_case {
     BatteryEstimate estimate;
     const char* english;
 };
+
+void PrintTo(const text_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class EstimateText : public testing::TestWithParam<text_case> {};
 

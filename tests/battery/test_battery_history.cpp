@@ -38,6 +38,11 @@ struct line_case {
     const char* line;
 };
 
+// A failure names the case rather than its bytes.
+void PrintTo(const line_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HistoryLine : public testing::TestWithParam<line_case> {};
 
 TEST_P(HistoryLine, WrittenAndReadBack) {
@@ -66,6 +71,10 @@ struct foreign_case {
     const char* name;
     const char* line;
 };
+
+void PrintTo(const foreign_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ForeignLine : public testing::TestWithParam<foreign_case> {};
 
@@ -100,6 +109,10 @@ struct name_case {
     const char* file;
 };
 
+void PrintTo(const name_case& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HistoryFileName : public testing::TestWithParam<name_case> {};
 
 TEST_P(HistoryFileName, IsSafeAndStable) {
@@ -133,6 +146,10 @@ struct folder_case {
     const char* home;
     std::optional<fs::path> expected;
 };
+
+void PrintTo(const folder_case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HistoryFolder : public testing::TestWithParam<folder_case> {
 protected:
