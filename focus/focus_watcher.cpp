@@ -1,0 +1,39 @@
+#include "focus_watcher.h"
+
+#include <QCoreApplication>
+
+#include "x11_focus_watcher.h"
+
+QString FocusWatcher::not_available_text() {
+    return tr("automatic profiles are not available on this desktop");
+}
+
+void FocusWatcher::report(const QStringList& names) {
+    if (reported && names == focused_names) return;
+    reported = true;
+    focused_names = names;
+    emit focused(names.isEmpty() ? QString() : names.constFirst());
+}
+
+FocusSession FocusSession::from_environment(const QString& platform) {
+    return {qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+            qEnvironmentVariable("SWAYSOCK"), platform};
+}
+
+FocusBackend focus_backend_for(const FocusSession& session) {
+    // An X11 session, or the toolkit on X11; under a Wayland compositor,
+    // XWayland's root sees only XWayland's windows.
+    if (session.platform == QLatin1String("xcb") && !session.display.isEmpty()) return FocusBackend::x11;
+    if (!session.display.isEmpty() && session.wayland_display.isEmpty()) return FocusBackend::x11;
+    return FocusBackend::none;
+}
+
+std::unique_ptr<FocusWatcher> make_focus_watcher(const FocusSession& session) {
+    switch (focus_backend_for(session)) {
+        case FocusBackend::x11:
+            return std::make_unique<X11FocusWatcher>(session.display);
+        case FocusBackend::none:
+            break;
+    }
+    return nullptr;
+}

@@ -1,0 +1,66 @@
+// Which backend follows the focus, from the session the program runs in.
+#include <QTest>
+
+#include "focus_watcher.h"
+
+Q_DECLARE_METATYPE(FocusBackend)
+
+class TestFocusSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void picks_the_backend_data() {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland_display");
+        QTest::addColumn<QString>("sway_socket");
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<FocusBackend>("backend");
+        QTest::newRow("X11 session") << ":0"
+                                     << ""
+                                     << ""
+                                     << "" << FocusBackend::x11;
+        QTest::newRow("X11 session, toolkit on xcb") << ":0"
+                                                     << ""
+                                                     << ""
+                                                     << "xcb" << FocusBackend::x11;
+        QTest::newRow("Wayland, toolkit on XWayland") << ":1"
+                                                      << "wayland-0"
+                                                      << ""
+                                                      << "xcb" << FocusBackend::x11;
+        QTest::newRow("Wayland, toolkit native") << ":1"
+                                                 << "wayland-0"
+                                                 << ""
+                                                 << "wayland" << FocusBackend::none;
+        QTest::newRow("Wayland without XWayland") << ""
+                                                  << "wayland-0"
+                                                  << ""
+                                                  << "wayland" << FocusBackend::none;
+        QTest::newRow("no display at all") << ""
+                                           << ""
+                                           << ""
+                                           << "offscreen" << FocusBackend::none;
+        QTest::newRow("xcb without a display") << ""
+                                               << ""
+                                               << ""
+                                               << "xcb" << FocusBackend::none;
+    }
+    void picks_the_backend() {
+        QFETCH(QString, display);
+        QFETCH(QString, wayland_display);
+        QFETCH(QString, sway_socket);
+        QFETCH(QString, platform);
+        QFETCH(FocusBackend, backend);
+        const FocusSession session{display, wayland_display, sway_socket, platform};
+        QCOMPARE(focus_backend_for(session), backend);
+        const std::unique_ptr<FocusWatcher> watcher = make_focus_watcher(session);
+        QCOMPARE(watcher == nullptr, backend == FocusBackend::none);
+    }
+
+    void says_once_where_none_follows() {
+        QCOMPARE(FocusWatcher::not_available_text(),
+                 QStringLiteral("automatic profiles are not available on this desktop"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFocusSession)
+#include "test_focus_session.moc"
