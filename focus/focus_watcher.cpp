@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "sway_focus_watcher.h"
 #include "x11_focus_watcher.h"
 
 QString FocusWatcher::not_available_text() {
@@ -21,8 +22,10 @@ FocusSession FocusSession::from_environment(const QString& platform) {
 }
 
 FocusBackend focus_backend_for(const FocusSession& session) {
-    // An X11 session, or the toolkit on X11; under a Wayland compositor,
-    // XWayland's root sees only XWayland's windows.
+    // sway names every window, XWayland's too, where the X11 root would see
+    // only XWayland's: it comes first, whatever the toolkit runs on.
+    if (!session.sway_socket.isEmpty()) return FocusBackend::sway;
+    // An X11 session, or the toolkit on X11.
     if (session.platform == QLatin1String("xcb") && !session.display.isEmpty()) return FocusBackend::x11;
     if (!session.display.isEmpty() && session.wayland_display.isEmpty()) return FocusBackend::x11;
     return FocusBackend::none;
@@ -32,6 +35,8 @@ std::unique_ptr<FocusWatcher> make_focus_watcher(const FocusSession& session) {
     switch (focus_backend_for(session)) {
         case FocusBackend::x11:
             return std::make_unique<X11FocusWatcher>(session.display);
+        case FocusBackend::sway:
+            return std::make_unique<SwayFocusWatcher>(session.sway_socket);
         case FocusBackend::none:
             break;
     }

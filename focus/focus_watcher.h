@@ -54,7 +54,7 @@ struct FocusSession {
     static FocusSession from_environment(const QString& platform);
 };
 
-enum class FocusBackend { none, x11 };
+enum class FocusBackend { none, x11, sway };
 FocusBackend focus_backend_for(const FocusSession& session);
 
 // The backend for this session; nullptr where none follows the focus.

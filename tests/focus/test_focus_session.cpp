@@ -39,6 +39,14 @@ private slots:
                                            << ""
                                            << ""
                                            << "offscreen" << FocusBackend::none;
+        QTest::newRow("sway") << ""
+                              << "wayland-1"
+                              << "/run/user/1000/sway-ipc.sock"
+                              << "wayland" << FocusBackend::sway;
+        QTest::newRow("sway, toolkit on XWayland") << ":0"
+                                                   << "wayland-1"
+                                                   << "/run/user/1000/sway-ipc.sock"
+                                                   << "xcb" << FocusBackend::sway;
         QTest::newRow("xcb without a display") << ""
                                                << ""
                                                << ""
