@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <iostream>
 
+#include "catalogues.h"
 #include "file_name_text.h"
 #include "form_zep.h"
 #include "program.h"
 #include "program_options.h"
-#include "translations.h"
 #include "zep_install_names.h"
 
 int main(int argc, char* argv[]) {

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
+#include "core_texts_translated.h"
 #include "device_watcher.h"
 #include "form_zep.h"
 #include "snapshot.h"
-#include "translated_text.h"
 #include "zep_terms.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core_texts_translated.h"
 #include "file_name_text.h"
 #include "form_zep.h"
 #include "profile_apply.h"
@@ -14,7 +15,6 @@
 #include "profile_format.h"
 #include "saved_profile_entries.h"
 #include "snapshot.h"
-#include "translated_text.h"
 #include "whole_file.h"
 #include "zep_models.h"
 

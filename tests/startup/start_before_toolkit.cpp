@@ -10,9 +10,9 @@
 #include <future>
 #include <thread>
 
+#include "catalogues.h"
 #include "form_zep.h"
 #include "mouse_load.h"
-#include "translations.h"
 #include "virtual_mouse.h"
 #include "window_fixture.h"
 

@@ -26,12 +26,12 @@
 #include <memory>
 
 #include "autostart.h"
+#include "catalogues.h"
 #include "file_size_limit.h"
 #include "mouse_load.h"
 #include "preferences.h"
 #include "private_bus.h"
 #include "profile_file.h"
-#include "translations.h"
 #include "tray_companion.h"
 #include "tray_host_watch.h"
 #include "window_fixture.h"

@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <map>
 
+#include "catalogues.h"
 #include "firmware.h"
 #include "key_menu.h"
 #include "mouse_records.h"
@@ -30,7 +31,6 @@
 #include "profile_format.h"
 #include "text_fit.h"
 #include "track_bar.h"
-#include "translations.h"
 #include "window_fixture.h"
 #include "zep_device_lock.h"
 #include "zep_install_names.h"

@@ -13,11 +13,11 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "catalogues.h"
+#include "core_texts_translated.h"
 #include "profile_apply.h"
 #include "profile_file.h"
 #include "profile_format.h"
-#include "translated_text.h"
-#include "translations.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ QSet<Text> core_texts() {
     const QRegularExpression marked(
         QStringLiteral(R"re(zep_translatable\(\s*"([^"]+)",\s*"((?:[^"\\]|\\.)*)"\s*\))re"));
     for (const QFileInfo& source :
-         QDir(QStringLiteral(TORVALE_PROFILE_SOURCE_DIR)).entryInfoList({"*.cpp"})) {
+         QDir(QStringLiteral(TORVALE_SETTINGS_SOURCE_DIR)).entryInfoList({"*.cpp"})) {
         QFile file(source.filePath());
         if (!file.open(QIODevice::ReadOnly)) return {};
         const QString code = QString::fromUtf8(file.readAll());

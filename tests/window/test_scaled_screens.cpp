@@ -23,10 +23,10 @@
 #include <QtTest>
 #include <cmath>
 
+#include "catalogues.h"
 #include "resource_paths.h"
 #include "text_fit.h"
 #include "track_bar.h"
-#include "translations.h"
 #include "window_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "translations.h"
+#include "catalogues.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

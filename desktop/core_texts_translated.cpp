@@ -1,4 +1,4 @@
-#include "translated_text.h"
+#include "core_texts_translated.h"
 
 #include <QCoreApplication>
 

@@ -11,13 +11,13 @@
 
 #include "autostart.h"
 #include "bring_forward.h"
+#include "core_texts_translated.h"
 #include "form_zep.h"
 #include "mouse_records.h"
 #include "preferences.h"
 #include "profile_apply.h"
 #include "saved_profile_entries.h"
 #include "snapshot.h"
-#include "translated_text.h"
 #include "zep_models.h"
 #include "zep_terms.h"
 

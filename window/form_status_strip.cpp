@@ -6,9 +6,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "core_texts_translated.h"
 #include "form_zep.h"
 #include "mouse_records.h"
-#include "translated_text.h"
 
 namespace {
 
