@@ -12,6 +12,8 @@ packages=(
     ninja-build         # the presets' generator
     libxkbcommon-dev    # looked for by Qt's Gui package when it is configured
     qt6-base-dev libhidapi-dev libgtest-dev
+    qt6-charts-dev      # the Battery window's charts
+    libqt6opengl6-dev   # Qt Charts' CMake package looks for Qt OpenGL, which its package leaves out
     libxcb1-dev         # the tray selection of X11 desktops, watched for a tray that comes late
     qt6-wayland         # the window drawn natively on a Wayland session
     libudev-dev         # the window hears of mice coming and going

@@ -9,6 +9,44 @@
     </message>
 </context>
 <context>
+    <name>Battery</name>
+    <message>
+        <source>about %1 h left (%2–%3 h)</source>
+        <translation>noch etwa %1 h (%2–%3 h)</translation>
+    </message>
+    <message>
+        <source>about %1 min left (%2–%3 min)</source>
+        <translation>noch etwa %1 min (%2–%3 min)</translation>
+    </message>
+    <message>
+        <source>about %1 h to full (%2–%3 h)</source>
+        <translation>in etwa %1 h voll (%2–%3 h)</translation>
+    </message>
+    <message>
+        <source>about %1 min to full (%2–%3 min)</source>
+        <translation>in etwa %1 min voll (%2–%3 min)</translation>
+    </message>
+</context>
+<context>
+    <name>BatteryWindow</name>
+    <message>
+        <source>Battery</source>
+        <translation>Akku</translation>
+    </message>
+    <message>
+        <source>No readings yet</source>
+        <translation>Noch keine Messwerte</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>Letzte 24 Stunden</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>Letzte 7 Tage</translation>
+    </message>
+</context>
+<context>
     <name>FormZEP</name>
     <message>
         <source>DPI Level</source>

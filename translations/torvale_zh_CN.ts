@@ -9,6 +9,44 @@
     </message>
 </context>
 <context>
+    <name>Battery</name>
+    <message>
+        <source>about %1 h left (%2–%3 h)</source>
+        <translation>约剩 %1 小时（%2–%3 小时）</translation>
+    </message>
+    <message>
+        <source>about %1 min left (%2–%3 min)</source>
+        <translation>约剩 %1 分钟（%2–%3 分钟）</translation>
+    </message>
+    <message>
+        <source>about %1 h to full (%2–%3 h)</source>
+        <translation>约 %1 小时充满（%2–%3 小时）</translation>
+    </message>
+    <message>
+        <source>about %1 min to full (%2–%3 min)</source>
+        <translation>约 %1 分钟充满（%2–%3 分钟）</translation>
+    </message>
+</context>
+<context>
+    <name>BatteryWindow</name>
+    <message>
+        <source>Battery</source>
+        <translation>电池</translation>
+    </message>
+    <message>
+        <source>No readings yet</source>
+        <translation>尚无读数</translation>
+    </message>
+    <message>
+        <source>Last 24 hours</source>
+        <translation>最近 24 小时</translation>
+    </message>
+    <message>
+        <source>Last 7 days</source>
+        <translation>最近 7 天</translation>
+    </message>
+</context>
+<context>
     <name>FormZEP</name>
     <message>
         <source>DPI Level</source>
