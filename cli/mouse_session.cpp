@@ -12,9 +12,6 @@
 
 namespace {
 
-// The receiver's answer when no mouse is linked to it.
-constexpr std::int32_t receiver_without_mouse = 0;
-
 std::string_view without_hex_prefix(std::string_view text) {
     if (text.starts_with("0x") || text.starts_with("0X")) text.remove_prefix(2);
     return text;
@@ -112,11 +109,7 @@ std::string mouse_session::model_name() const {
 }
 
 void mouse_session::failed(const std::string& message) const {
-    std::int32_t connection = 0;
-    // A busy mouse is not asked whether it sleeps: that would wait for the lock again.
-    if (!zep_mouse_busy() && wireless_ && zep_get_connect_state(&connection) &&
-        connection == receiver_without_mouse)
-        mouse_failed("the " + model_name() + " is asleep or off");
+    if (zep_receiver_mouse_asleep()) mouse_failed("the " + model_name() + " is asleep or off");
     mouse_failed(message);
 }
 

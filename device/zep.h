@@ -217,6 +217,11 @@ bool zep_set_get_keys(bool is_get, struct_zep_keymap* data);
 bool zep_set_get_led(bool is_get, struct_zep_led* data);
 bool zep_get_battery(struct_zep_battery* data);
 bool zep_get_connect_state(std::int32_t* data);
+// Whether the open mouse is one behind its receiver that is asleep or off:
+// the receiver answers that no mouse is linked to it. A mouse on its cable
+// never is. A mouse another program holds is not asked (the question would
+// wait for the lock again), and a receiver that does not answer tells nothing.
+bool zep_receiver_mouse_asleep();
 
 bool zep_get_aviailable_space(std::int32_t* data);
 bool zep_get_all_micro_id_size(std::int32_t* count, std::vector<struct_zep_micro_id_size>* micros);

@@ -11,6 +11,8 @@ constexpr std::size_t LED_EFFECT = 6;
 constexpr std::size_t BATTERY_CHARGING = 5;
 constexpr std::size_t BATTERY_RAW_LEVEL = 6;
 constexpr std::size_t CONNECT_STATE = 5;
+// The receiver's answer when no mouse is linked to it.
+constexpr std::int32_t RECEIVER_WITHOUT_MOUSE = 0;
 
 }  // namespace
 
@@ -42,4 +44,10 @@ bool zep_get_connect_state(std::int32_t* data) {
         ZEP_CONNECT_STATE_CMD, zep_wire::first_bytes<CONNECT_STATE + 1>,
         [data](const zep_report& answer) { *data = zep_wire::get_u8(answer, CONNECT_STATE); },
         zep_wire::target::always_cable);
+}
+
+bool zep_receiver_mouse_asleep() {
+    std::int32_t connection = 0;
+    return !zep_mouse_busy() && is_wireless && zep_get_connect_state(&connection) &&
+           connection == RECEIVER_WITHOUT_MOUSE;
 }
