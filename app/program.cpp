@@ -69,7 +69,8 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
     std::unique_ptr<TrayCompanion> tray;
     if (tray_available || waits_for_tray)
         tray = std::make_unique<TrayCompanion>(
-            window, preferences, tray_available ? TrayCompanion::Icon::now : TrayCompanion::Icon::later);
+            window.live_mouse(), window, preferences,
+            tray_available ? TrayCompanion::Icon::now : TrayCompanion::Icon::later);
     if (waits_for_tray)
         QObject::connect(host.get(), &TrayHostWatch::host_arrived, tray.get(), &TrayCompanion::show_icon);
     serve_later_starts(instance, window);

@@ -285,10 +285,6 @@
         <translation>Das Profil „%1“ auf die Maus laden?</translation>
     </message>
     <message>
-        <source>This profile is for the %1. Write what the %2 can take of it?</source>
-        <translation>Dieses Profil stammt von der %1. Alles übernehmen, was die %2 davon verarbeiten kann?</translation>
-    </message>
-    <message>
         <source>%1; no profile was saved.</source>
         <translation>%1; es wurde kein Profil gespeichert.</translation>
     </message>
@@ -387,46 +383,6 @@
     <message>
         <source>The reset was sent and the mouse accepted it, but it did not come back.</source>
         <translation>Das Zurücksetzen wurde gesendet und von der Maus angenommen, aber sie hat sich danach nicht wieder gemeldet.</translation>
-    </message>
-    <message>
-        <source>The profile &quot;%1&quot; cannot be loaded; nothing was written.</source>
-        <translation>Das Profil „%1“ kann nicht geladen werden; es wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>The %1 is asleep or off; the profile &quot;%2&quot; was not loaded.</source>
-        <translation>Die %1 ist im Ruhezustand oder ausgeschaltet; das Profil „%2“ wurde nicht geladen.</translation>
-    </message>
-    <message>
-        <source>Wake the mouse with a click or a move, then load the profile again.</source>
-        <translation>Wecken Sie die Maus mit einem Klick oder einer Bewegung und laden Sie das Profil dann erneut.</translation>
-    </message>
-    <message>
-        <source>No mouse to load the profile &quot;%1&quot; onto.</source>
-        <translation>Keine Maus verbunden, auf die das Profil „%1“ geladen werden könnte.</translation>
-    </message>
-    <message>
-        <source>%1; the profile &quot;%2&quot; was not loaded.</source>
-        <translation>%1; das Profil „%2“ wurde nicht geladen.</translation>
-    </message>
-    <message>
-        <source>The mouse is gone; the profile &quot;%1&quot; was not loaded.</source>
-        <translation>Die Maus ist nicht mehr verbunden; das Profil „%1“ wurde nicht geladen.</translation>
-    </message>
-    <message>
-        <source>The mouse did not answer; the profile &quot;%1&quot; was not loaded.</source>
-        <translation>Die Maus hat nicht geantwortet; das Profil „%1“ wurde nicht geladen.</translation>
-    </message>
-    <message>
-        <source>The profile &quot;%1&quot; was loaded only in part.</source>
-        <translation>Das Profil „%1“ wurde nur teilweise geladen.</translation>
-    </message>
-    <message>
-        <source>The mouse already holds the profile &quot;%1&quot;; nothing was written.</source>
-        <translation>Die Maus hat das Profil „%1“ bereits; es wurde nichts geändert.</translation>
-    </message>
-    <message>
-        <source>The profile &quot;%1&quot; was loaded.</source>
-        <translation>Das Profil „%1“ wurde geladen.</translation>
     </message>
 </context>
 <context>
@@ -546,6 +502,53 @@
     <message>
         <source>Polling Rate</source>
         <translation>Abfragerate</translation>
+    </message>
+</context>
+<context>
+    <name>LiveMouse</name>
+    <message>
+        <source>The profile &quot;%1&quot; cannot be loaded; nothing was written.</source>
+        <translation>Das Profil „%1“ kann nicht geladen werden; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The %1 is asleep or off; the profile &quot;%2&quot; was not loaded.</source>
+        <translation>Die %1 ist im Ruhezustand oder ausgeschaltet; das Profil „%2“ wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>Wake the mouse with a click or a move, then load the profile again.</source>
+        <translation>Wecken Sie die Maus mit einem Klick oder einer Bewegung und laden Sie das Profil dann erneut.</translation>
+    </message>
+    <message>
+        <source>No mouse to load the profile &quot;%1&quot; onto.</source>
+        <translation>Keine Maus verbunden, auf die das Profil „%1“ geladen werden könnte.</translation>
+    </message>
+    <message>
+        <source>This profile is for the %1. Write what the %2 can take of it?</source>
+        <translation>Dieses Profil stammt von der %1. Alles übernehmen, was die %2 davon verarbeiten kann?</translation>
+    </message>
+    <message>
+        <source>%1; the profile &quot;%2&quot; was not loaded.</source>
+        <translation>%1; das Profil „%2“ wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>The mouse is gone; the profile &quot;%1&quot; was not loaded.</source>
+        <translation>Die Maus ist nicht mehr verbunden; das Profil „%1“ wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>The mouse did not answer; the profile &quot;%1&quot; was not loaded.</source>
+        <translation>Die Maus hat nicht geantwortet; das Profil „%1“ wurde nicht geladen.</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was loaded only in part.</source>
+        <translation>Das Profil „%1“ wurde nur teilweise geladen.</translation>
+    </message>
+    <message>
+        <source>The mouse already holds the profile &quot;%1&quot;; nothing was written.</source>
+        <translation>Die Maus hat das Profil „%1“ bereits; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was loaded.</source>
+        <translation>Das Profil „%1“ wurde geladen.</translation>
     </message>
 </context>
 <context>
@@ -960,6 +963,10 @@
     <message>
         <source>%1: battery level unknown</source>
         <translation>%1: Akkustand unbekannt</translation>
+    </message>
+    <message>
+        <source>DPI btn Error</source>
+        <translation>Die DPI-Stufe konnte nicht gewechselt werden.</translation>
     </message>
 </context>
 <context>

@@ -285,10 +285,6 @@
         <translation>将配置文件“%1”加载到鼠标？</translation>
     </message>
     <message>
-        <source>This profile is for the %1. Write what the %2 can take of it?</source>
-        <translation>此配置文件属于 %1。是否写入 %2 支持的部分？</translation>
-    </message>
-    <message>
         <source>%1; no profile was saved.</source>
         <translation>%1；未保存配置文件。</translation>
     </message>
@@ -387,46 +383,6 @@
     <message>
         <source>The reset was sent and the mouse accepted it, but it did not come back.</source>
         <translation>恢复出厂设置命令已发送并被鼠标接受，但鼠标之后没有重新连接。</translation>
-    </message>
-    <message>
-        <source>The profile &quot;%1&quot; cannot be loaded; nothing was written.</source>
-        <translation>无法加载配置文件“%1”，未写入任何内容。</translation>
-    </message>
-    <message>
-        <source>The %1 is asleep or off; the profile &quot;%2&quot; was not loaded.</source>
-        <translation>%1 已休眠或关闭，未加载配置文件“%2”。</translation>
-    </message>
-    <message>
-        <source>Wake the mouse with a click or a move, then load the profile again.</source>
-        <translation>请点击或移动鼠标将其唤醒，然后重新加载配置文件。</translation>
-    </message>
-    <message>
-        <source>No mouse to load the profile &quot;%1&quot; onto.</source>
-        <translation>未连接鼠标，无法加载配置文件“%1”。</translation>
-    </message>
-    <message>
-        <source>%1; the profile &quot;%2&quot; was not loaded.</source>
-        <translation>%1；未加载配置文件“%2”。</translation>
-    </message>
-    <message>
-        <source>The mouse is gone; the profile &quot;%1&quot; was not loaded.</source>
-        <translation>鼠标已断开，未加载配置文件“%1”。</translation>
-    </message>
-    <message>
-        <source>The mouse did not answer; the profile &quot;%1&quot; was not loaded.</source>
-        <translation>鼠标无响应，未加载配置文件“%1”。</translation>
-    </message>
-    <message>
-        <source>The profile &quot;%1&quot; was loaded only in part.</source>
-        <translation>配置文件“%1”仅部分加载。</translation>
-    </message>
-    <message>
-        <source>The mouse already holds the profile &quot;%1&quot;; nothing was written.</source>
-        <translation>鼠标已是配置文件“%1”的设置，无需更改。</translation>
-    </message>
-    <message>
-        <source>The profile &quot;%1&quot; was loaded.</source>
-        <translation>配置文件“%1”已加载。</translation>
     </message>
 </context>
 <context>
@@ -546,6 +502,53 @@
     <message>
         <source>Polling Rate</source>
         <translation>回报率</translation>
+    </message>
+</context>
+<context>
+    <name>LiveMouse</name>
+    <message>
+        <source>The profile &quot;%1&quot; cannot be loaded; nothing was written.</source>
+        <translation>无法加载配置文件“%1”，未写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The %1 is asleep or off; the profile &quot;%2&quot; was not loaded.</source>
+        <translation>%1 已休眠或关闭，未加载配置文件“%2”。</translation>
+    </message>
+    <message>
+        <source>Wake the mouse with a click or a move, then load the profile again.</source>
+        <translation>请点击或移动鼠标将其唤醒，然后重新加载配置文件。</translation>
+    </message>
+    <message>
+        <source>No mouse to load the profile &quot;%1&quot; onto.</source>
+        <translation>未连接鼠标，无法加载配置文件“%1”。</translation>
+    </message>
+    <message>
+        <source>This profile is for the %1. Write what the %2 can take of it?</source>
+        <translation>此配置文件属于 %1。是否写入 %2 支持的部分？</translation>
+    </message>
+    <message>
+        <source>%1; the profile &quot;%2&quot; was not loaded.</source>
+        <translation>%1；未加载配置文件“%2”。</translation>
+    </message>
+    <message>
+        <source>The mouse is gone; the profile &quot;%1&quot; was not loaded.</source>
+        <translation>鼠标已断开，未加载配置文件“%1”。</translation>
+    </message>
+    <message>
+        <source>The mouse did not answer; the profile &quot;%1&quot; was not loaded.</source>
+        <translation>鼠标无响应，未加载配置文件“%1”。</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was loaded only in part.</source>
+        <translation>配置文件“%1”仅部分加载。</translation>
+    </message>
+    <message>
+        <source>The mouse already holds the profile &quot;%1&quot;; nothing was written.</source>
+        <translation>鼠标已是配置文件“%1”的设置，无需更改。</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was loaded.</source>
+        <translation>配置文件“%1”已加载。</translation>
     </message>
 </context>
 <context>
@@ -960,6 +963,10 @@
     <message>
         <source>%1: battery level unknown</source>
         <translation>%1：电量未知</translation>
+    </message>
+    <message>
+        <source>DPI btn Error</source>
+        <translation>切换 DPI 档位失败</translation>
     </message>
 </context>
 <context>

@@ -12,12 +12,10 @@
 #include "autostart.h"
 #include "bring_forward.h"
 #include "core_texts_translated.h"
-#include "form_zep.h"
 #include "mouse_records.h"
 #include "preferences.h"
 #include "profile_apply.h"
 #include "saved_profile_entries.h"
-#include "snapshot.h"
 #include "zep_models.h"
 #include "zep_terms.h"
 
@@ -29,19 +27,17 @@ bool has_battery(int model) {
                        [model](const zep_probe_row& row) { return row.model == model && row.wireless; });
 }
 
-bool mouse_known() {
-    return ret && ret->status != -1 && ret->model >= 0;
-}
-
-QString mouse_name() {
-    const std::string_view name = zep_model(ret ? ret->model : 0).name;
+QString model_name(std::optional<std::int32_t> model) {
+    const std::string_view name = zep_model(model.value_or(0)).name;
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 }  // namespace
 
-TrayCompanion::TrayCompanion(FormZEP& form, Preferences& user_preferences, Icon when, QObject* parent)
+TrayCompanion::TrayCompanion(LiveMouse& live_mouse, QWidget& form, Preferences& user_preferences, Icon when,
+                             QObject* parent)
     : QObject(parent),
+      mouse(live_mouse),
       window(form),
       preferences(user_preferences),
       warnings(user_preferences.battery_thresholds()),
@@ -50,16 +46,19 @@ TrayCompanion::TrayCompanion(FormZEP& form, Preferences& user_preferences, Icon 
     // Quitting is done from the menu; a hidden window keeps the program.
     QApplication::setQuitOnLastWindowClosed(false);
     build_menu();
-    connect(&window, &FormZEP::presented, this, &TrayCompanion::follow_window);
+    connect(&mouse, &LiveMouse::state_changed, this, &TrayCompanion::follow_mouse);
+    connect(&mouse, &LiveMouse::settings_read, this, &TrayCompanion::follow_mouse);
+    connect(&mouse, &LiveMouse::settings_written, this, &TrayCompanion::follow_mouse);
+    connect(&mouse, &LiveMouse::battery_read, this, &TrayCompanion::follow_mouse);
     window.installEventFilter(this);
-    window.read_battery_while_hidden(true);
-    follow_window();
+    mouse.follow_while_hidden(true);
+    follow_mouse();
     if (when == Icon::now) show_icon();
 }
 
 TrayCompanion::~TrayCompanion() {
     window.removeEventFilter(this);
-    disconnect(&window, nullptr, this, nullptr);
+    disconnect(&mouse, nullptr, this, nullptr);
 }
 
 // Made no sooner than the host is there: the toolkit looks for a D-Bus tray
@@ -104,10 +103,10 @@ void TrayCompanion::build_menu() {
     menu->addAction(tr("&Quit"), this, &TrayCompanion::quit);
 }
 
-void TrayCompanion::follow_window() {
-    const bool present = window.mouse_state() == FormZEP::MouseState::present && mouse_known();
-    const bool battery = present && has_battery(ret->model);
-    const BatteryReading reading{g_zep_battery.level, g_zep_battery.charging != 0};
+void TrayCompanion::follow_mouse() {
+    const bool present = mouse.state() == LiveMouse::State::present && mouse.model();
+    const bool battery = present && has_battery(*mouse.model());
+    const BatteryReading reading{mouse.battery().level, mouse.battery().charging != 0};
     if (battery) {
         // The same reading shown twice says nothing new the second time; one
         // out of range says nothing at all.
@@ -138,42 +137,43 @@ void TrayCompanion::follow_window() {
 }
 
 QString TrayCompanion::state_text() const {
-    if (!mouse_known()) return tr("No mouse");
-    switch (window.mouse_state()) {
-        case FormZEP::MouseState::disconnected:
+    if (!mouse.model()) return tr("No mouse");
+    switch (mouse.state()) {
+        case LiveMouse::State::disconnected:
             return tr("No mouse");
-        case FormZEP::MouseState::asleep:
-            return tr("%1 asleep or off").arg(mouse_name());
-        case FormZEP::MouseState::not_answering:
-            return tr("%1 does not answer properly").arg(mouse_name());
-        case FormZEP::MouseState::resetting:
-            return tr("%1: resetting").arg(mouse_name());
-        case FormZEP::MouseState::busy:
+        case LiveMouse::State::asleep:
+            return tr("%1 asleep or off").arg(model_name(mouse.model()));
+        case LiveMouse::State::not_answering:
+            return tr("%1 does not answer properly").arg(model_name(mouse.model()));
+        case LiveMouse::State::resetting:
+            return tr("%1: resetting").arg(model_name(mouse.model()));
+        case LiveMouse::State::busy:
             return translated(mouse_busy_text);
-        case FormZEP::MouseState::present:
+        case LiveMouse::State::present:
             break;
     }
     if (level_unknown) {
-        const bool charging = g_zep_battery.charging != 0;
-        return charging ? tr("%1: battery level unknown, charging").arg(mouse_name())
-                        : tr("%1: battery level unknown").arg(mouse_name());
+        const bool charging = mouse.battery().charging != 0;
+        return charging ? tr("%1: battery level unknown, charging").arg(model_name(mouse.model()))
+                        : tr("%1: battery level unknown").arg(model_name(mouse.model()));
     }
-    if (!shown_look.gauge) return mouse_name();
-    return shown_look.charging ? tr("%1: %2 %, charging").arg(mouse_name()).arg(shown_look.level)
-                               : tr("%1: %2 %").arg(mouse_name()).arg(shown_look.level);
+    if (!shown_look.gauge) return model_name(mouse.model());
+    return shown_look.charging ? tr("%1: %2 %, charging").arg(model_name(mouse.model())).arg(shown_look.level)
+                               : tr("%1: %2 %").arg(model_name(mouse.model())).arg(shown_look.level);
 }
 
 void TrayCompanion::warn(BatteryNotice notice, int level) {
     switch (notice) {
         case BatteryNotice::low:
-            notify(tr("%1 battery low: %2 %").arg(mouse_name()).arg(level), NoticeUrgency::normal, {});
+            notify(tr("%1 battery low: %2 %").arg(model_name(mouse.model())).arg(level),
+                   NoticeUrgency::normal, {});
             break;
         case BatteryNotice::critical:
-            notify(tr("%1 battery critically low: %2 %").arg(mouse_name()).arg(level),
+            notify(tr("%1 battery critically low: %2 %").arg(model_name(mouse.model())).arg(level),
                    NoticeUrgency::critical, {});
             break;
         case BatteryNotice::fully_charged:
-            notify(tr("%1 fully charged").arg(mouse_name()), NoticeUrgency::normal, {});
+            notify(tr("%1 fully charged").arg(model_name(mouse.model())), NoticeUrgency::normal, {});
             break;
     }
 }
@@ -181,9 +181,8 @@ void TrayCompanion::warn(BatteryNotice notice, int level) {
 // One choice per level the mouse counts, the current one checked; only a
 // mouse that is there can be switched.
 void TrayCompanion::present_levels() {
-    const bool present = window.mouse_state() == FormZEP::MouseState::present;
-    const int count =
-        present ? std::clamp(g_zep_dpi_color.level_count, 0, static_cast<int>(ZEP_DPI_LEVELS)) : 0;
+    const bool present = mouse.state() == LiveMouse::State::present;
+    const int count = present ? mouse.level_count() : 0;
     while (level_actions.size() > count) {
         QAction* action = level_actions.takeLast();
         menu->removeAction(action);
@@ -201,16 +200,17 @@ void TrayCompanion::present_levels() {
     }
     for (int index = 0; index < count; ++index) {
         QAction* action = level_actions[index];
-        const QString text =
-            tr("Level &%1: %2 DPI").arg(index + 1).arg(g_zep_dpi_color.dpi[static_cast<std::size_t>(index)]);
+        const QString text = tr("Level &%1: %2 DPI").arg(index + 1).arg(mouse.level_dpi(index));
         if (action->text() != text) action->setText(text);
-        const bool current = index + 1 == g_zep_dpi_color.cur_level;
+        const bool current = index + 1 == mouse.current_level();
         if (action->isChecked() != current) action->setChecked(current);
     }
 }
 
 void TrayCompanion::choose_level(int index) {
-    window.choose_dpi_level(index + 1);
+    // Told as the window tells it; a mouse that went is told by the state.
+    if (mouse.choose_level(index + 1).outcome == LiveMouse::Outcome::failed)
+        mouse.seams().show_message(&window, tr("DPI btn Error"));
     // A write the mouse refused leaves the choice where the mouse is.
     present_levels();
 }
@@ -230,7 +230,10 @@ void TrayCompanion::present_profiles() {
 // A notification shows a few lines only, so the settings the mouse held
 // already are counted in one line after what was written or failed.
 void TrayCompanion::load_profile(const QString& path) {
-    const std::optional<FormZEP::ProfileLoad> loaded = window.load_profile(path);
+    const std::optional<LiveMouse::ProfileLoad> loaded =
+        mouse.load_profile(path, [this](const QString& question) {
+            return mouse.seams().ask_ok_cancel(&window, question, QStringLiteral("Torvale"));
+        });
     if (!loaded) return;
     QStringList body = loaded->changes;
     if (loaded->already_held > 0) body << translated(already_held_line(loaded->already_held));

@@ -11,10 +11,11 @@
 
 #include "battery_warnings.h"
 #include "desktop_notifications.h"
+#include "live_mouse.h"
 #include "tray_icon_image.h"
 
-class FormZEP;
 class Preferences;
+class QWidget;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -28,8 +29,9 @@ public:
     // warns of its battery.
     enum class Icon { now, later };
 
-    // Follows the window's mouse from now on.
-    TrayCompanion(FormZEP& window, Preferences& preferences, Icon when = Icon::now,
+    // Follows the mouse from now on; shows the window from its menu, and
+    // hides it when it is closed.
+    TrayCompanion(LiveMouse& mouse, QWidget& window, Preferences& preferences, Icon when = Icon::now,
                   QObject* parent = nullptr);
     ~TrayCompanion() override;
 
@@ -53,7 +55,7 @@ protected:
 
 private:
     void build_menu();
-    void follow_window();
+    void follow_mouse();
     void present_levels();
     void warn(BatteryNotice notice, int level);
     QString state_text() const;
@@ -65,7 +67,8 @@ private:
     void tell_unsaved_preferences(const std::optional<QString>& failure);
     void quit();
 
-    FormZEP& window;
+    LiveMouse& mouse;
+    QWidget& window;
     Preferences& preferences;
     BatteryWarnings warnings;
     // Declared before the icon, which shows it and goes first.

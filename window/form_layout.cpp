@@ -358,11 +358,11 @@ void FormZEP::showEvent(QShowEvent* event) {
         connect(windowHandle(), &QWindow::screenChanged, this, &FormZEP::follow_screen);
         follow_screen(windowHandle()->screen());
     }
-    // Hidden to the tray, the minute kept running: it is not started again.
-    if (!battery_timeout) schedule_battery_read();
+    // The mouse is read again once a minute while it is shown.
+    mouse->set_shown(true);
 }
 
 void FormZEP::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!battery_read_while_hidden) battery_timeout.reset();
+    mouse->set_shown(false);
 }

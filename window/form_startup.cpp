@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core_texts_translated.h"
-#include "device_watcher.h"
 #include "form_zep.h"
 #include "snapshot.h"
 #include "zep_terms.h"
@@ -64,7 +63,7 @@ FormZEP::FormZEP(WindowSeams window_seams, QWidget* parent)
 // The lists start empty and the slider flags false (their initialisers).
 FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, WithoutMouse without_mouse,
                  QWidget* parent)
-    : QWidget(parent), seams(std::move(window_seams)) {
+    : QWidget(parent), seams(std::move(window_seams)), mouse(std::make_unique<LiveMouse>(seams)) {
     // Nothing here touches the device link until the load is taken.
     // From here on, program changes to sliders and boxes run their handlers.
     build_controls();
@@ -89,37 +88,33 @@ FormZEP::FormZEP(WindowSeams window_seams, std::future<MouseLoad> started_load, 
         connect(leaf, &QAction::triggered, this, [this, leaf] { zep_key_submenu_btn_Click(leaf); });
     }
 
-    MouseLoad load = started_load.get();
-    // The load waited for the lock as long as any program; from here on the
-    // window's thread gives up sooner and tries again from the event loop.
-    zep_set_lock_wait(lock_wait_ms);
-    ret = std::move(load.discovery);
-    if (!mouse_found(ret)) {
-        if (without_mouse == WithoutMouse::wait) {
+    follow_mouse();
+    const bool wait = without_mouse == WithoutMouse::wait;
+    if (!mouse->start(std::move(started_load), wait)) {
+        if (wait) {
             struct_zep_discovery_failure failure;
             explain_no_device(failure);
-            watch_devices();
             present_no_mouse();
-            show_state(MouseState::disconnected);
             return;
         }
         // The caller destroys the window unshown; the teardown still runs.
         say_no_device(this, seams);
         return;
     }
-    // From here on the window follows the mouse: a mouse that went away
-    // during the load is waited for like one that goes away later.
-    watch_devices();
     found_at_start = true;
-    const std::int32_t model = ret->model;
     // Asleep behind its receiver, or gone during the load: the model is
     // known, its settings are not.
-    if (!load_and_present(load.complete) && !settings_shown) present_model_only(model);
+    if (mouse->state() != MouseState::present && !settings_shown)
+        present_model_only(*mouse->model_found_at_start());
 }
 
-void FormZEP::watch_devices() {
-    watcher = DeviceWatcher::create();
-    if (watcher) connect(watcher.get(), &DeviceWatcher::device_changed, this, &FormZEP::device_changed);
+// What the mouse says, the window shows.
+void FormZEP::follow_mouse() {
+    connect(mouse.get(), &LiveMouse::state_changed, this, &FormZEP::show_state);
+    connect(mouse.get(), &LiveMouse::settings_read, this, &FormZEP::update_ui);
+    connect(mouse.get(), &LiveMouse::battery_read, this, &FormZEP::present_battery);
+    connect(mouse.get(), &LiveMouse::reset_step, this, &FormZEP::present_reset_step);
+    connect(mouse.get(), &LiveMouse::reset_over, this, &FormZEP::tell_reset_over);
 }
 
 // The name only, not the display name: a display name would be appended to
@@ -134,29 +129,15 @@ FormZEP::~FormZEP() {
     // may still signal; no handler may run on a half-destroyed window or after
     // the device link is closed.
     for (QObject* control : findChildren<QObject*>()) QObject::disconnect(control, nullptr, this, nullptr);
-    watcher.reset();
+    QObject::disconnect(mouse.get(), nullptr, this, nullptr);
     // The menu and the colour chooser go before the device link closes.
     components.reset();
-    zep_exit();
+    mouse.reset();
 }
 
 // A mouse that is not there is waited for; the status strip says so. One
 // that is there but cannot be opened gets its explanation too.
 void FormZEP::refresh_btn_Click() {
-    if (state == MouseState::resetting || connect_mouse()) return;
-    struct_zep_discovery_failure failure;
-    if (!mouse_found(ret) && zep_get_discovery_failure(&failure)) say_no_device(this, seams);
-}
-
-bool FormZEP::connect_mouse() {
-    return connect_found(zep_init());
-}
-
-bool FormZEP::connect_found(std::unique_ptr<struct_zep_init> discovery) {
-    ret = std::move(discovery);
-    if (!mouse_found(ret)) {
-        show_state(MouseState::disconnected);
-        return false;
-    }
-    return load_and_present();
+    if (mouse->state() == MouseState::resetting || mouse->refresh()) return;
+    if (!mouse->model() && LiveMouse::discovery_failure()) say_no_device(this, seams);
 }

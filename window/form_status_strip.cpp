@@ -42,7 +42,6 @@ void FormZEP::set_controls_enabled(bool enabled) {
 }
 
 void FormZEP::show_state(MouseState next) {
-    state = next;
     zep_status_label_1->setText(status_text(next));
     const bool resetting = next == MouseState::resetting;
     zep_reset_progressBar->setVisible(resetting);
@@ -54,6 +53,5 @@ void FormZEP::show_state(MouseState next) {
     } else {
         unsetCursor();
     }
-    schedule_battery_read();
     emit presented();
 }

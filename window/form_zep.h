@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include "live_mouse.h"
 #include "mouse_load.h"
 #include "window_seams.h"
 #include "zep_reset.h"
@@ -35,9 +36,7 @@ class QScreen;
 class QStatusBar;
 class QStyle;
 class PictureBox;
-class DeviceWatcher;
 class TrackBar;
-struct record_change;
 
 class FormZEP : public QWidget {
     Q_OBJECT
@@ -73,32 +72,18 @@ public:
     // what was just read.
     static bool presenting();
 
-    // The reset's wait: so many steps of so long, shown by the status strip's
-    // progress bar while the window keeps running.
-    static constexpr int reset_step_ms = 1000;
-    static constexpr int reset_wait_steps = ZEP_RESET_RECOVERY_MS / reset_step_ms;
-    // How often the battery is read again while a mouse is shown.
-    static constexpr int battery_interval_ms = 60 * 1000;
-    // The window's thread waits for the mouse's lock no longer than one
-    // exchange takes; a mouse busy with another program is loaded again after
-    // this long, from the event loop.
-    static constexpr int lock_wait_ms = ZEP_EXCHANGE_PAUSE_MS;
-    static constexpr int busy_retry_ms = 1000;
+    // The mouse's waits, as the mouse it shows keeps them.
+    static constexpr int reset_step_ms = LiveMouse::reset_step_ms;
+    static constexpr int reset_wait_steps = LiveMouse::reset_wait_steps;
+    static constexpr int battery_interval_ms = LiveMouse::battery_interval_ms;
+    static constexpr int lock_wait_ms = LiveMouse::lock_wait_ms;
+    static constexpr int busy_retry_ms = LiveMouse::busy_retry_ms;
 
     // What the window knows of the mouse it shows.
-    enum class MouseState {
-        present,        // loaded and presented; the controls work
-        resetting,      // waiting for the mouse to come back from a reset
-        disconnected,   // gone; waiting for a mouse to appear
-        not_answering,  // there, but its answers fail (short, refused, lost); waiting as when gone
-        asleep,         // the receiver is there but its mouse is asleep or off
-        busy,           // another program holds the mouse's lock; tried again shortly
-    };
-    MouseState mouse_state() const { return state; }
-
-    // Whether the battery is still read once a minute while the window is
-    // hidden (a companion in the tray shows it then).
-    void read_battery_while_hidden(bool on);
+    using MouseState = LiveMouse::State;
+    MouseState mouse_state() const { return mouse->state(); }
+    // The mouse the window shows and changes; the tray's too.
+    LiveMouse& live_mouse() { return *mouse; }
 
 signals:
     // The state or the snapshot was shown anew: the battery and the DPI
@@ -137,20 +122,8 @@ public:
     void profile_btn_Click();
     void save_profile();
     void choose_and_load_profile();
-    // What loading a profile came to, in words: a headline naming the
-    // profile, one line per setting (or why nothing was written), and the
-    // JSON reader's own words, in English, for the box's details.
-    struct ProfileLoad {
-        QString headline;
-        QStringList lines;
-        QStringList changes;  // the lines but those of settings the mouse held already
-        int already_held = 0;
-        QString reader_words;
-        // Information when the mouse holds the whole profile; a warning otherwise.
-        BoxIcon icon = BoxIcon::warning;
-
-        void add(const QString& line, bool held = false);
-    };
+    // What loading a profile came to, in words (see LiveMouse::load_profile).
+    using ProfileLoad = LiveMouse::ProfileLoad;
     // Checks the whole file, asks before another model's profile, writes only
     // what differs and shows what the mouse then holds. Only a regular file
     // is read: a FIFO would keep the window waiting. Nothing when the
@@ -298,6 +271,8 @@ protected:
 
 private:
     void build_controls();  // creates every control with its first values
+    // Shows what the mouse says from here on: its state, its settings, the reset's wait.
+    void follow_mouse();
     // Fits again whenever the screen the window is on changes, or its size or scale.
     void follow_screen(QScreen* screen);
     void attach_handlers();  // wires every event to its handler
@@ -323,53 +298,24 @@ private:
     void present_no_mouse();
     void present_no_settings();
 
-    // Hears of devices coming and going from here on.
-    void watch_devices();
-    // Keeping up with the mouse. Discovery, load and presentation as at
-    // start-up; a load that could not read everything presents nothing.
-    bool connect_mouse();
-    // The same with the discovery already made.
-    bool connect_found(std::unique_ptr<struct_zep_init> discovery);
-    // With the result of a load already made, that load is the first attempt.
-    bool load_and_present(std::optional<bool> loaded_already = std::nullopt);
-    // Why the last exchange may have failed: the mouse gone or asleep (the
-    // window then says so) or still there (false).
-    bool mouse_lost();
-    // A failed write: told by the status strip when the mouse is lost, by a
-    // message box otherwise.
-    void report_failed_write(const QString& text);
-    // The DPI and LED records are read before a change is written (see change_record).
-    record_change change_led(const std::function<void(struct_zep_led&)>& change);
+    // A failed write: told by a message box when the mouse is still there
+    // (the status strip tells when it went).
+    void report_failed_write(LiveMouse::Outcome outcome, const QString& text);
     // After a change that is not presented again: its failure told, or, when
     // the mouse held more changes than it, what the mouse holds shown.
-    void tell_quiet_change(const record_change& written, const QString& failure);
+    void tell_quiet_change(const LiveMouse::Change& written, const QString& failure);
     void present_written_record();
-    void device_changed(bool added, const QString& node);
-    // Whether the device node that went away was the one the mouse is open by.
-    bool open_node_removed(const QString& node) const;
-    void check_connection();
-
-    // The reset's wait, one step at a time, the search, then the reload.
-    void continue_reset_wait();
-    void look_for_reset_mouse();
-    void finish_reset(std::unique_ptr<struct_zep_init> discovery);
+    void present_reset_step(int steps);
+    void tell_reset_over(bool back);
 
     // The profile menu's fixed entries, then one per saved profile, newest first.
     void build_profile_menu();
     void list_saved_profiles();
 
-    // The battery, read again once a minute while the window is shown.
     void present_battery();
-    void schedule_battery_read();
-    void read_battery();
 
     WindowSeams seams;
-    MouseState state = MouseState::present;
-    std::unique_ptr<DeviceWatcher> watcher;
-    std::unique_ptr<PendingTimeout> reset_timeout;
-    struct_zep_reset_wait reset_wait{};
-    std::unique_ptr<PendingTimeout> battery_timeout;
-    bool battery_read_while_hidden = false;
+    std::unique_ptr<LiveMouse> mouse;
     double scale_x = 1.0;
     double scale_y = 1.0;
     double shrink = 1.0;

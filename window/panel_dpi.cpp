@@ -20,16 +20,9 @@ void FormZEP::zep_dpi_btn_Click(QObject* sender) {
 }
 
 void FormZEP::choose_dpi_level(std::int32_t level) {
-    if (state != MouseState::present) return;
-    const record_change written = change_record(mouse_record::dpi, [level](mouse_settings& settings) {
-        // Another program may have taken the level away since it was shown.
-        if (!zep_level_in_use(settings.dpi, level)) return false;
-        settings.dpi.cur_level = level;
-        return true;
-    });
-    if (written.result == record_change::outcome::failed) report_failed_write(tr("DPI btn Error"));
+    if (mouse_state() != MouseState::present) return;
     // Presented either way: the snapshot holds the new level whatever the mouse did.
-    update_ui();
+    report_failed_write(mouse->choose_level(level).outcome, tr("DPI btn Error"));
 }
 
 void FormZEP::zep_dpi_trackBar_ValueChanged() {
@@ -42,7 +35,7 @@ void FormZEP::zep_dpi_trackBar_ValueChanged() {
 }
 
 void FormZEP::zep_dpi_trackBar_MouseCaptureChanged() {
-    if (state != MouseState::present) return;
+    if (mouse_state() != MouseState::present) return;
     if (!is_dpi_value_changed) return;
     is_dpi_value_changed = false;
     const auto index = zep_current_level_index(g_zep_dpi_color);
@@ -50,34 +43,22 @@ void FormZEP::zep_dpi_trackBar_MouseCaptureChanged() {
     // The button's text is what the user saw last, whichever change put it
     // there, and it belongs to the level the window shows as current.
     const std::int32_t dpi = zep_dpi_btns[static_cast<qsizetype>(*index)]->text().toInt();
-    const std::size_t level = *index;
-    const record_change written = change_record(mouse_record::dpi, [level, dpi](mouse_settings& settings) {
-        settings.dpi.dpi[level] = dpi;
-        return true;
-    });
     // The button already shows the value; the rest is shown only when another program changed it.
-    tell_quiet_change(written, tr("DPI Trackbar Error"));
+    tell_quiet_change(mouse->set_level_dpi(*index, dpi), tr("DPI Trackbar Error"));
 }
 
 void FormZEP::zep_dpi_level_combo_SelectionChangeCommitted() {
-    if (state != MouseState::present) return;
+    if (mouse_state() != MouseState::present) return;
     bool is_number = false;
     const std::int32_t count =
         zep_dpi_level_combo->itemText(zep_dpi_level_combo->currentIndex()).toInt(&is_number);
     if (!is_number) return;
-    const record_change written = change_record(mouse_record::dpi, [count](mouse_settings& settings) {
-        zep_set_level_count(settings.dpi, count);
-        return true;
-    });
-    if (written.result == record_change::outcome::failed) {
-        report_failed_write(tr("DPI Level Error"));
-        return;
-    }
-    update_ui();
+    // Presented once written; a failure is told instead.
+    report_failed_write(mouse->set_level_count(count).outcome, tr("DPI Level Error"));
 }
 
 void FormZEP::zep_dpi_color_btn_Click() {
-    if (state != MouseState::present) return;
+    if (mouse_state() != MouseState::present) return;
     const auto index = zep_current_level_index(g_zep_dpi_color);
     if (!index) return;
     // The chooser keeps whatever colour it was left on; it is not preset.
@@ -85,12 +66,7 @@ void FormZEP::zep_dpi_color_btn_Click() {
     if (!seams.choose_colour(chooser)) return;
     const QColor chosen = chooser.currentColor();
     set_button_colour(zep_dpi_color_btn, chosen);
-    const std::size_t level = *index;
     const auto colour = static_cast<std::int32_t>(chosen.rgba());
     // Read after the choice: the chooser may have been open for a while.
-    const record_change written = change_record(mouse_record::dpi, [level, colour](mouse_settings& settings) {
-        settings.dpi.color[level] = colour;
-        return true;
-    });
-    tell_quiet_change(written, tr("DPI Color Error"));
+    tell_quiet_change(mouse->set_level_colour(*index, colour), tr("DPI Color Error"));
 }

@@ -5,8 +5,6 @@
 #include <QPushButton>
 
 #include "form_zep.h"
-#include "mouse_rules.h"
-#include "snapshot.h"
 #include "zep_terms.h"
 
 void FormZEP::zep_key_btn_Click(QObject* sender) {
@@ -19,27 +17,18 @@ void FormZEP::zep_key_btn_Click(QObject* sender) {
 }
 
 void FormZEP::zep_key_submenu_btn_Click(QObject* sender) {
-    if (state != MouseState::present) return;
+    if (mouse_state() != MouseState::present) return;
     const qsizetype leaf_index = zep_key_ToolStripMenuItems.indexOf(qobject_cast<QAction*>(sender));
     if (leaf_index < 0 || which_btn_clicked < 0 || which_btn_clicked >= static_cast<int>(ZEP_KEY_SLOTS))
         return;
 
-    struct_zep_keymap edited = g_zep_keymap;
-    edited.func[static_cast<std::size_t>(which_btn_clicked)] =
-        zep_key_function_of_leaf(static_cast<int>(leaf_index) + 1);
-    if (!zep_keeps_left_key(edited)) {
+    const LiveMouse::Outcome written =
+        mouse->assign_key(static_cast<std::size_t>(which_btn_clicked),
+                          zep_key_function_of_leaf(static_cast<int>(leaf_index) + 1));
+    if (written == LiveMouse::Outcome::refused) {
         seams.show_message(this, tr("At Least One Left Key"));
         return;
     }
-
-    g_zep_keymap = edited;
-    if (zep_set_get_keys(false, &g_zep_keymap)) {
-        update_ui();
-        return;
-    }
-    if (mouse_lost()) return;
-    seams.show_message(this, tr("Error"));
-    // The mouse may or may not hold the choice; take back what it says it holds.
-    // The captions stay as they were.
-    zep_set_get_keys(true, &g_zep_keymap);
+    // Presented once written; the captions stay as they were after a failure.
+    report_failed_write(written, tr("Error"));
 }

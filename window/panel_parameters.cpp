@@ -1,7 +1,7 @@
 // The parameter and LED panel: polling rate, debounce, lift-off, angle
-// snapping, motion sync and the LED. A failed write is shown and not rolled
-// back: the snapshot keeps the user's choice. Without a mouse to write to,
-// nothing is changed.
+// snapping, motion sync and the LED, each written through the mouse. A failed
+// write is shown and not rolled back: the snapshot keeps the user's choice.
+// Without a mouse to write to, nothing is changed.
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -18,15 +18,12 @@ void FormZEP::zep_polling_rate_trackBar_ValueChanged() {
 }
 
 void FormZEP::zep_polling_rate_trackBar_MouseCaptureChanged() {
-    if (state != MouseState::present) return;
+    if (mouse_state() != MouseState::present) return;
     if (!is_polling_value_changed) return;
     is_polling_value_changed = false;
-    g_zep_polling = zep_polling_of_slider_position(zep_polling_rate_trackBar->value());
-    if (!zep_set_get_polling(false, &g_zep_polling)) {
-        report_failed_write(tr("Error"));
-        return;
-    }
-    update_ui();
+    // Presented once written; a failure is told instead.
+    report_failed_write(
+        mouse->set_polling(zep_polling_of_slider_position(zep_polling_rate_trackBar->value())), tr("Error"));
 }
 
 void FormZEP::zep_debounce_trackBar_ValueChanged() {
@@ -34,64 +31,38 @@ void FormZEP::zep_debounce_trackBar_ValueChanged() {
 }
 
 void FormZEP::zep_debounce_trackBar_MouseCaptureChanged() {
-    if (state != MouseState::present) return;
+    if (mouse_state() != MouseState::present) return;
     if (!is_debounce_value_changed) return;
     is_debounce_value_changed = false;
-    g_zep_debounce = zep_debounce_trackBar->value();
-    if (!zep_set_get_debounce(false, &g_zep_debounce)) {
-        report_failed_write(tr("Error"));
-        return;
-    }
-    update_ui();
+    report_failed_write(mouse->set_debounce(zep_debounce_trackBar->value()), tr("Error"));
 }
 
 // ---- Single settings ----------------------------------------------------------
 
 // Only "Low" is wired; it changes state whichever of the pair is chosen.
 void FormZEP::zep_liftoff_low_radioButton_CheckedChanged() {
-    if (state != MouseState::present) return;
-    g_zep_lift_off = zep_liftoff_low_radioButton->isChecked() ? 1 : 2;
-    if (!zep_set_get_lift_off(false, &g_zep_lift_off)) report_failed_write(tr("Error"));
+    if (mouse_state() != MouseState::present) return;
+    report_failed_write(mouse->set_lift_off(zep_liftoff_low_radioButton->isChecked() ? 1 : 2), tr("Error"));
 }
 
 void FormZEP::zep_angle_checkBox_CheckedChanged() {
-    if (state != MouseState::present) return;
-    g_zep_angle = zep_angle_checkBox->isChecked() ? 1 : 0;
-    if (!zep_set_get_angle(false, &g_zep_angle)) {
-        report_failed_write(tr("Error"));
-        return;
-    }
-    update_ui();
+    if (mouse_state() != MouseState::present) return;
+    report_failed_write(mouse->set_angle(zep_angle_checkBox->isChecked()), tr("Error"));
 }
 
 void FormZEP::zep_motion_checkBox_CheckedChanged() {
-    if (state != MouseState::present) return;
-    g_zep_motion = zep_motion_checkBox->isChecked() ? 1 : 0;
-    if (!zep_set_get_motion(false, &g_zep_motion)) {
-        report_failed_write(tr("Error"));
-        return;
-    }
-    update_ui();
+    if (mouse_state() != MouseState::present) return;
+    report_failed_write(mouse->set_motion(zep_motion_checkBox->isChecked()), tr("Error"));
 }
 
 // The whole LED record goes out, as the mouse holds it with the one change.
 // Within a presentation the record was read a moment ago.
-record_change FormZEP::change_led(const std::function<void(struct_zep_led&)>& change) {
-    return change_record(
-        mouse_record::led,
-        [&change](mouse_settings& settings) {
-            change(settings.led);
-            return true;
-        },
-        !presenting());
-}
-
 void FormZEP::zep_led_state_checkBox_CheckedChanged() {
-    if (state != MouseState::present) return;
-    const std::int32_t on = zep_led_state_checkBox->isChecked() ? 1 : 0;
-    const record_change written = change_led([on](struct_zep_led& led) { led.state = on; });
-    if (written.result == record_change::outcome::failed) {
-        report_failed_write(tr("Error"));
+    if (mouse_state() != MouseState::present) return;
+    const LiveMouse::Change written =
+        mouse->set_led_state(zep_led_state_checkBox->isChecked(), !presenting());
+    if (written.outcome == LiveMouse::Outcome::failed || written.outcome == LiveMouse::Outcome::lost) {
+        report_failed_write(written.outcome, tr("Error"));
         return;
     }
     if (written.changed_behind) {
@@ -103,14 +74,18 @@ void FormZEP::zep_led_state_checkBox_CheckedChanged() {
 
 // Only "Static" is wired; by the time it runs "Breath" already holds the choice.
 void FormZEP::zep_led_static_radioButton_CheckedChanged() {
-    if (state != MouseState::present) return;
+    if (mouse_state() != MouseState::present) return;
     const std::int32_t effect = zep_led_breath_radioButton->isChecked() ? 2 : 1;
-    tell_quiet_change(change_led([effect](struct_zep_led& led) { led.effect = effect; }), tr("Error"));
+    tell_quiet_change(mouse->set_led_effect(effect, !presenting()), tr("Error"));
 }
 
-void FormZEP::tell_quiet_change(const record_change& written, const QString& failure) {
-    if (written.result == record_change::outcome::failed) {
-        report_failed_write(failure);
+void FormZEP::report_failed_write(LiveMouse::Outcome outcome, const QString& text) {
+    if (outcome == LiveMouse::Outcome::failed) seams.show_message(this, text);
+}
+
+void FormZEP::tell_quiet_change(const LiveMouse::Change& written, const QString& failure) {
+    if (written.outcome == LiveMouse::Outcome::failed || written.outcome == LiveMouse::Outcome::lost) {
+        report_failed_write(written.outcome, failure);
     } else if (written.changed_behind) {
         present_written_record();
     }

@@ -171,6 +171,7 @@ private slots:
     void before_the_host_warns_without_an_icon();
     void a_late_tray_host_is_heard_of_without_polling_data();
     void a_late_tray_host_is_heard_of_without_polling();
+    void follows_the_live_mouse_with_no_program_window();
 
 private:
     void open_tray(const virtual_mouse::Settings& settings = virtual_mouse::factory_settings(),
@@ -195,6 +196,9 @@ private:
     QString item_service;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<TrayCompanion> tray;
+    // A companion with no window of the program's: the live mouse, and any widget to show.
+    std::unique_ptr<LiveMouse> bare_mouse;
+    std::unique_ptr<QWidget> bare_window;
     QDBusConnection probe{QStringLiteral("unconnected")};
     int new_icons = 0;
 
@@ -245,6 +249,8 @@ void TrayTest::init() {
 
 void TrayTest::cleanup() {
     tray.reset();
+    bare_mouse.reset();
+    bare_window.reset();
     window.reset();
     preferences.reset();
 }
@@ -258,7 +264,7 @@ void TrayTest::open_tray(const virtual_mouse::Settings& settings, std::uint16_t 
 // A new companion on the window: a new item on the bus.
 void TrayTest::attach_tray() {
     tray.reset();
-    tray = std::make_unique<TrayCompanion>(*window, *preferences);
+    tray = std::make_unique<TrayCompanion>(window->live_mouse(), *window, *preferences);
     wait_for_item();
 }
 
@@ -1116,7 +1122,8 @@ void TrayTest::before_the_host_warns_without_an_icon() {
     mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, settings);
     window = std::make_unique<FormZEP>(script.seams(), start_finding_mouse(), FormZEP::WithoutMouse::wait);
     preferences = std::make_unique<Preferences>();
-    tray = std::make_unique<TrayCompanion>(*window, *preferences, TrayCompanion::Icon::later);
+    tray = std::make_unique<TrayCompanion>(window->live_mouse(), *window, *preferences,
+                                           TrayCompanion::Icon::later);
     QVERIFY(!tray->icon_shown());
     QCOMPARE(notices(), QStringList{"1 " + mouse_name + " battery low: 12 %"});
     QCOMPARE(script.pending_timeouts(), QList<int>{minute});
@@ -1189,6 +1196,37 @@ void TrayTest::a_late_tray_host_is_heard_of_without_polling() {
     x11_tray.kill();
     x11_tray.waitForFinished();
     start_host({});
+}
+
+// The companion stands on the live mouse alone: with no window of the
+// program's built, it shows the battery, lists and switches the DPI levels
+// and follows the mouse going.
+void TrayTest::follows_the_live_mouse_with_no_program_window() {
+    mouse = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    bare_mouse = std::make_unique<LiveMouse>(script.seams());
+    QVERIFY(bare_mouse->start(start_finding_mouse(), false));
+    bare_window = std::make_unique<QWidget>();
+    preferences = std::make_unique<Preferences>();
+    tray = std::make_unique<TrayCompanion>(*bare_mouse, *bare_window, *preferences);
+    wait_for_item();
+    const QList<QWidget*> widgets = QApplication::allWidgets();
+    QVERIFY(std::none_of(widgets.begin(), widgets.end(),
+                         [](QWidget* widget) { return qobject_cast<FormZEP*>(widget) != nullptr; }));
+
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %"));
+    QCOMPARE(menu_item("Level _2: 800 DPI").toggle_state, 1);
+    click_menu_item("Level _3: 1600 DPI");
+    QTRY_COMPARE(virtual_mouse::settings(mouse).cur_level, std::uint8_t{3});
+    QTRY_COMPARE(menu_item("Level _3: 1600 DPI").toggle_state, 1);
+    QCOMPARE(menu_item("Level _2: 800 DPI").toggle_state, 0);
+
+    // The minute runs with the window hidden, on the mouse's own timer.
+    set_battery(62, false);
+    script.advance(minute);
+    QTRY_COMPARE(item_tooltip(), mouse_name + QStringLiteral(": 62 %"));
+    virtual_mouse::unplug(mouse);
+    QTRY_COMPARE(item_tooltip(), QStringLiteral("No mouse"));
+    QVERIFY(script.messages.isEmpty());
 }
 
 int main(int argc, char* argv[]) {

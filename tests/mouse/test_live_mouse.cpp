@@ -1,0 +1,339 @@
+// The live mouse on its own, with no window: it finds the mouse, follows it
+// going and coming, tells a receiver whose mouse sleeps from a missing one,
+// waits out another program's lock on its own timer, writes each setting and
+// loads a profile, and says what changed by its signals.
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <optional>
+
+#include "live_mouse.h"
+#include "window_fixture.h"
+#include "zep_device_lock.h"
+
+namespace {
+
+using State = LiveMouse::State;
+using Outcome = LiveMouse::Outcome;
+
+constexpr std::uint16_t vanta_4k_receiver = 0x6107;
+constexpr int minute = LiveMouse::battery_interval_ms;
+
+// A change through the live mouse, and what the virtual mouse must then hold.
+struct Write {
+    std::function<Outcome(LiveMouse&)> change;
+    std::function<int(const virtual_mouse::Settings&)> held;
+    int expected;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(LiveMouse::State)
+Q_DECLARE_METATYPE(LiveMouse::Outcome)
+
+class LiveMouseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void found_lost_and_found_again();
+    void nothing_found_without_waiting();
+    void a_sleeping_mouse_is_asked_each_minute_until_it_wakes();
+    void a_held_mouse_is_tried_again_on_its_own_timer();
+    void timers_run_only_while_followed();
+    void a_change_reaches_the_mouse_data();
+    void a_change_reaches_the_mouse();
+    void a_failed_write_is_told_apart_from_a_lost_mouse_data();
+    void a_failed_write_is_told_apart_from_a_lost_mouse();
+    void a_key_map_without_a_left_button_is_refused();
+    void a_profile_is_loaded_and_accounted_for();
+    void another_models_profile_waits_for_the_answer_data();
+    void another_models_profile_waits_for_the_answer();
+
+private:
+    // The live mouse started on what is plugged in, its timers running.
+    void start(bool wait_without_mouse = false);
+    QString profile_file(const QByteArray& text);
+
+    ScriptedSeams script;
+    std::unique_ptr<LiveMouse> mouse;
+    virtual_mouse::DeviceId device = -1;
+    QTemporaryDir folder;
+};
+
+void LiveMouseTest::init() {
+    reset_world();
+    script = ScriptedSeams{};
+    // No real waits: every try for a held lock gives up at once.
+    zep_set_lock_wait(0);
+}
+
+void LiveMouseTest::cleanup() {
+    mouse.reset();
+}
+
+void LiveMouseTest::start(bool wait_without_mouse) {
+    mouse = std::make_unique<LiveMouse>(script.seams());
+    mouse->follow_while_hidden(true);
+    mouse->start(start_finding_mouse(), wait_without_mouse);
+}
+
+QString LiveMouseTest::profile_file(const QByteArray& text) {
+    const QString path = folder.filePath(QStringLiteral("desk.json"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    file.write(text);
+    return path;
+}
+
+void LiveMouseTest::found_lost_and_found_again() {
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    start();
+    QCOMPARE(mouse->state(), State::present);
+    QCOMPARE(mouse->model().value_or(-1), 1);
+    QCOMPARE(mouse->level_count(), 4);
+    QCOMPARE(mouse->current_level(), 2);
+    QCOMPARE(mouse->level_dpi(2), 1600);
+    QCOMPARE(mouse->battery().level, 80);
+
+    QSignalSpy states(mouse.get(), &LiveMouse::state_changed);
+    QSignalSpy read(mouse.get(), &LiveMouse::settings_read);
+    virtual_mouse::unplug(device);
+    QTRY_COMPARE(mouse->state(), State::disconnected);
+    QCOMPARE(states.count(), 1);
+    QCOMPARE(read.count(), 0);
+
+    virtual_mouse::settings(device).cur_level = 3;
+    virtual_mouse::replug(device);
+    QTRY_COMPARE(mouse->state(), State::present);
+    QCOMPARE(mouse->current_level(), 3);
+    QVERIFY(read.count() >= 1);
+}
+
+void LiveMouseTest::nothing_found_without_waiting() {
+    mouse = std::make_unique<LiveMouse>(script.seams());
+    QVERIFY(!mouse->start(start_finding_mouse(), false));
+    QVERIFY(!mouse->model());
+    // Asked to wait, it waits for a mouse to be plugged in.
+    reset_world();
+    mouse = std::make_unique<LiveMouse>(script.seams());
+    QVERIFY(!mouse->start(start_finding_mouse(), true));
+    QCOMPARE(mouse->state(), State::disconnected);
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    QTRY_COMPARE(mouse->state(), State::present);
+}
+
+void LiveMouseTest::a_sleeping_mouse_is_asked_each_minute_until_it_wakes() {
+    virtual_mouse::Settings asleep = virtual_mouse::factory_settings();
+    asleep.connect_state = 0;
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver, asleep);
+    start();
+    QCOMPARE(mouse->state(), State::asleep);
+    // The receiver's model is known; its mouse's settings are not.
+    QCOMPARE(mouse->model().value_or(-1), 1);
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+
+    script.advance(minute);
+    QCOMPARE(mouse->state(), State::asleep);
+    virtual_mouse::settings(device).connect_state = 1;
+    QSignalSpy read(mouse.get(), &LiveMouse::settings_read);
+    script.advance(minute);
+    QCOMPARE(mouse->state(), State::present);
+    QCOMPARE(read.count(), 1);
+    // Awake, the same minute reads the battery.
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+}
+
+void LiveMouseTest::a_held_mouse_is_tried_again_on_its_own_timer() {
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    zep_device_lock other_program(virtual_mouse::path_of(device, 2));
+    QCOMPARE(other_program.try_hold(), zep_lock_try::taken);
+    start();
+    QCOMPARE(mouse->state(), State::busy);
+    QVERIFY(virtual_mouse::sent().empty());
+    QCOMPARE(script.pending_timeouts(), QList<int>{LiveMouse::busy_retry_ms});
+
+    script.advance(LiveMouse::busy_retry_ms);
+    QCOMPARE(mouse->state(), State::busy);
+    QVERIFY(virtual_mouse::sent().empty());
+    // Nothing is written to a mouse another program holds.
+    QCOMPARE(mouse->set_angle(true), Outcome::lost);
+
+    other_program.let_go();
+    script.advance(LiveMouse::busy_retry_ms);
+    QCOMPARE(mouse->state(), State::present);
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+}
+
+void LiveMouseTest::timers_run_only_while_followed() {
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    mouse = std::make_unique<LiveMouse>(script.seams());
+    mouse->start(start_finding_mouse(), false);
+    QCOMPARE(mouse->state(), State::present);
+    QCOMPARE(script.pending_timeouts(), QList<int>{});
+
+    mouse->set_shown(true);
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+    virtual_mouse::settings(device).battery_raw = 0;
+    QSignalSpy battery(mouse.get(), &LiveMouse::battery_read);
+    script.advance(minute);
+    QCOMPARE(battery.count(), 1);
+    QCOMPARE(mouse->battery().level, 0);
+
+    mouse->set_shown(false);
+    QCOMPARE(script.pending_timeouts(), QList<int>{});
+    mouse->follow_while_hidden(true);
+    QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+}
+
+void LiveMouseTest::a_change_reaches_the_mouse_data() {
+    QTest::addColumn<Write>("write");
+    QTest::newRow("polling rate") << Write{[](LiveMouse& m) { return m.set_polling(4); },
+                                           [](const virtual_mouse::Settings& s) { return int{s.polling}; },
+                                           4};
+    QTest::newRow("debounce") << Write{[](LiveMouse& m) { return m.set_debounce(4); },
+                                       [](const virtual_mouse::Settings& s) { return int{s.debounce}; }, 4};
+    QTest::newRow("lift-off") << Write{[](LiveMouse& m) { return m.set_lift_off(2); },
+                                       [](const virtual_mouse::Settings& s) { return int{s.lift_off}; }, 2};
+    QTest::newRow("angle snapping") << Write{[](LiveMouse& m) { return m.set_angle(true); },
+                                             [](const virtual_mouse::Settings& s) { return int{s.angle}; },
+                                             1};
+    QTest::newRow("motion sync") << Write{[](LiveMouse& m) { return m.set_motion(true); },
+                                          [](const virtual_mouse::Settings& s) { return int{s.motion}; }, 1};
+    QTest::newRow("LED off") << Write{[](LiveMouse& m) { return m.set_led_state(false, true).outcome; },
+                                      [](const virtual_mouse::Settings& s) { return int{s.led_state}; }, 0};
+    QTest::newRow("LED static") << Write{[](LiveMouse& m) { return m.set_led_effect(1, true).outcome; },
+                                         [](const virtual_mouse::Settings& s) { return int{s.led_effect}; },
+                                         1};
+    QTest::newRow("current level") << Write{[](LiveMouse& m) { return m.choose_level(4).outcome; },
+                                            [](const virtual_mouse::Settings& s) { return int{s.cur_level}; },
+                                            4};
+    QTest::newRow("level count") << Write{[](LiveMouse& m) { return m.set_level_count(6).outcome; },
+                                          [](const virtual_mouse::Settings& s) { return int{s.level_count}; },
+                                          6};
+    QTest::newRow("level DPI") << Write{[](LiveMouse& m) { return m.set_level_dpi(0, 1200).outcome; },
+                                        [](const virtual_mouse::Settings& s) { return int{s.dpi[0]}; }, 1200};
+    QTest::newRow("level colour") << Write{
+        [](LiveMouse& m) { return m.set_level_colour(1, static_cast<std::int32_t>(0xFF123456)).outcome; },
+        [](const virtual_mouse::Settings& s) { return static_cast<int>(s.colour[1]); }, 0x123456};
+    QTest::newRow("button function") << Write{
+        [](LiveMouse& m) { return m.assign_key(2, 5); },
+        [](const virtual_mouse::Settings& s) { return int{s.keys[2].func}; }, 5};
+}
+
+void LiveMouseTest::a_change_reaches_the_mouse() {
+    QFETCH(Write, write);
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    start();
+    QCOMPARE(mouse->state(), State::present);
+    QSignalSpy read(mouse.get(), &LiveMouse::settings_read);
+    QSignalSpy written(mouse.get(), &LiveMouse::settings_written);
+
+    QCOMPARE(write.change(*mouse), Outcome::done);
+    QCOMPARE(write.held(virtual_mouse::settings(device)), write.expected);
+    // Every change is said once, one way or the other.
+    QCOMPARE(read.count() + written.count(), 1);
+}
+
+void LiveMouseTest::a_failed_write_is_told_apart_from_a_lost_mouse_data() {
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<State>("state");
+    QTest::newRow("there") << false << Outcome::failed << State::present;
+    QTest::newRow("gone") << true << Outcome::lost << State::disconnected;
+}
+
+void LiveMouseTest::a_failed_write_is_told_apart_from_a_lost_mouse() {
+    QFETCH(bool, unplugged);
+    QFETCH(Outcome, outcome);
+    QFETCH(State, state);
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    start();
+    if (unplugged) {
+        // Gone the moment the next exchange ends, before the device watcher says so.
+        virtual_mouse::faults(device).unplug_after = 0;
+    } else {
+        inject_fault(device, QStringLiteral("send"));
+    }
+    QCOMPARE(mouse->set_polling(4), outcome);
+    QCOMPARE(mouse->state(), state);
+    // The snapshot keeps the choice either way.
+    QCOMPARE(g_zep_polling, 4);
+}
+
+void LiveMouseTest::a_key_map_without_a_left_button_is_refused() {
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    start();
+    virtual_mouse::clear_log();
+    // Slot 0 holds the only left button.
+    QCOMPARE(mouse->assign_key(0, 2), Outcome::refused);
+    QVERIFY(virtual_mouse::sent().empty());
+    QCOMPARE(virtual_mouse::settings(device).keys[0].func, std::uint8_t{1});
+}
+
+void LiveMouseTest::a_profile_is_loaded_and_accounted_for() {
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    start();
+    const QString path =
+        profile_file(R"({"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless",
+        "settings": {"lift_off": "high", "angle_snapping": true, "debounce": "B"}})");
+    QSignalSpy read(mouse.get(), &LiveMouse::settings_read);
+    const auto asked = [](const QString&) -> bool {
+        qFatal("no question for the mouse's own model");
+        return false;
+    };
+    const std::optional<LiveMouse::ProfileLoad> loaded = mouse->load_profile(path, asked);
+    QVERIFY(loaded);
+    QCOMPARE(loaded->headline, QStringLiteral("The profile \"desk\" was loaded."));
+    QCOMPARE(loaded->icon, BoxIcon::information);
+    QCOMPARE(loaded->lines.size(), 3);
+    QCOMPARE(loaded->already_held, 0);
+    QCOMPARE(virtual_mouse::settings(device).lift_off, std::uint8_t{2});
+    QCOMPARE(virtual_mouse::settings(device).angle, std::uint8_t{1});
+    QCOMPARE(g_zep_lift_off, 2);
+    QCOMPARE(read.count(), 1);
+
+    // Again: the mouse holds it all, and nothing is written.
+    virtual_mouse::clear_log();
+    const std::optional<LiveMouse::ProfileLoad> again = mouse->load_profile(path, asked);
+    QVERIFY(again);
+    QCOMPARE(again->already_held, 3);
+    QVERIFY(again->changes.isEmpty());
+    for (const virtual_mouse::Report& request : virtual_mouse::sent())
+        QVERIFY((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) != 0);
+}
+
+void LiveMouseTest::another_models_profile_waits_for_the_answer_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("lift_off");
+    QTest::newRow("declined") << false << 1;
+    QTest::newRow("accepted") << true << 2;
+}
+
+void LiveMouseTest::another_models_profile_waits_for_the_answer() {
+    QFETCH(bool, answer);
+    QFETCH(int, lift_off);
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    start();
+    const QString path = profile_file(
+        R"({"format": "torvale-profile", "version": 1, "model": "ZEP", "settings": {"lift_off": "high"}})");
+    QStringList questions;
+    const std::optional<LiveMouse::ProfileLoad> loaded =
+        mouse->load_profile(path, [&questions, answer](const QString& question) {
+            questions << question;
+            return answer;
+        });
+    QCOMPARE(
+        questions,
+        QStringList{"This profile is for the ZEP. Write what the ZEP Vanta 4K Wireless can take of it?"});
+    QCOMPARE(loaded.has_value(), answer);
+    QCOMPARE(int{virtual_mouse::settings(device).lift_off}, lift_off);
+}
+
+QTEST_MAIN(LiveMouseTest)
+#include "test_live_mouse.moc"
