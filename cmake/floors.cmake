@@ -1,0 +1,32 @@
+# Each folder's library calls only those on the floors below it. A link that
+# reaches upwards stops the configuration, before anything is built:
+# zep_check_floor(TARGET NOT_ABOVE FORBIDDEN...) fails when TARGET links any
+# of FORBIDDEN, directly or through the libraries it links.
+function(zep_linked_targets target out)
+    set(seen ${${out}})
+    set(links "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(listed ${target} ${property})
+        if(listed)
+            list(APPEND links ${listed})
+        endif()
+    endforeach()
+    foreach(link IN LISTS links)
+        if(TARGET ${link} AND NOT link IN_LIST seen)
+            list(APPEND seen ${link})
+            zep_linked_targets(${link} seen)
+        endif()
+    endforeach()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(zep_check_floor target)
+    cmake_parse_arguments(PARSE_ARGV 1 floor "" "" "NOT_ABOVE")
+    set(linked "")
+    zep_linked_targets(${target} linked)
+    foreach(forbidden IN LISTS floor_NOT_ABOVE)
+        if(forbidden IN_LIST linked)
+            message(FATAL_ERROR "${target} links ${forbidden}, which lies on a floor above it")
+        endif()
+    endforeach()
+endfunction()
