@@ -46,7 +46,8 @@ bool X11FocusWatcher::start() {
     if (xcb_connection_has_error(x) != 0) {
         xcb_disconnect(x);
         x = nullptr;
-        set_problem(tr("cannot connect to the X11 display %1").arg(display));
+        set_problem(tr("cannot connect to the X11 display %1")
+                        .arg(display.isEmpty() ? qEnvironmentVariable("DISPLAY") : display));
         return false;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
@@ -107,12 +108,12 @@ void X11FocusWatcher::read_active_window() {
         const quint32 none = XCB_EVENT_MASK_NO_EVENT;
         xcb_change_window_attributes(x, active, XCB_CW_EVENT_MASK, &none);
     }
-    if (window != active && window != 0 && window != root) {
+    if (window != active && window != 0) {
         // A window that names itself only after it took the focus.
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(x, window, XCB_CW_EVENT_MASK, &mask);
     }
-    active = window == root ? 0 : window;
+    active = window;
     read_class();
 }
 

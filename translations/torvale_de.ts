@@ -47,6 +47,13 @@
     </message>
 </context>
 <context>
+    <name>FocusWatcher</name>
+    <message>
+        <source>automatic profiles are not available on this desktop</source>
+        <translation>automatische Profile sind auf dieser Arbeitsfläche nicht verfügbar</translation>
+    </message>
+</context>
+<context>
     <name>FormZEP</name>
     <message>
         <source>DPI Level</source>
@@ -879,6 +886,17 @@
     </message>
 </context>
 <context>
+    <name>SwayFocusWatcher</name>
+    <message>
+        <source>cannot reach sway at %1: the path is too long</source>
+        <translation>sway ist unter %1 nicht erreichbar: der Pfad ist zu lang</translation>
+    </message>
+    <message>
+        <source>cannot reach sway at %1: %2</source>
+        <translation>sway ist unter %1 nicht erreichbar: %2</translation>
+    </message>
+</context>
+<context>
     <name>TrayCompanion</name>
     <message>
         <source>No mouse</source>
@@ -974,6 +992,17 @@
     <message>
         <source>Profiles (*.json)</source>
         <translation>Profile (*.json)</translation>
+    </message>
+</context>
+<context>
+    <name>X11FocusWatcher</name>
+    <message>
+        <source>cannot connect to the X11 display %1</source>
+        <translation>keine Verbindung zum X11-Display %1</translation>
+    </message>
+    <message>
+        <source>the X11 display did not answer</source>
+        <translation>das X11-Display hat nicht geantwortet</translation>
     </message>
 </context>
 </TS>

@@ -47,6 +47,13 @@
     </message>
 </context>
 <context>
+    <name>FocusWatcher</name>
+    <message>
+        <source>automatic profiles are not available on this desktop</source>
+        <translation>此桌面不支持自动配置文件</translation>
+    </message>
+</context>
+<context>
     <name>FormZEP</name>
     <message>
         <source>DPI Level</source>
@@ -879,6 +886,17 @@
     </message>
 </context>
 <context>
+    <name>SwayFocusWatcher</name>
+    <message>
+        <source>cannot reach sway at %1: the path is too long</source>
+        <translation>无法连接 %1 处的 sway：路径过长</translation>
+    </message>
+    <message>
+        <source>cannot reach sway at %1: %2</source>
+        <translation>无法连接 %1 处的 sway：%2</translation>
+    </message>
+</context>
+<context>
     <name>TrayCompanion</name>
     <message>
         <source>No mouse</source>
@@ -974,6 +992,17 @@
     <message>
         <source>Profiles (*.json)</source>
         <translation>配置文件 (*.json)</translation>
+    </message>
+</context>
+<context>
+    <name>X11FocusWatcher</name>
+    <message>
+        <source>cannot connect to the X11 display %1</source>
+        <translation>无法连接 X11 显示 %1</translation>
+    </message>
+    <message>
+        <source>the X11 display did not answer</source>
+        <translation>X11 显示没有应答</translation>
     </message>
 </context>
 </TS>
