@@ -15,6 +15,7 @@
 #include "case_names.h"
 #include "environment_variables.h"
 #include "removable_folder.h"
+#include "test_folder.h"
 #include "zep_models.h"
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -153,23 +154,7 @@ void PrintTo(const folder_case& c, std::ostream* out) {
 
 class HistoryFolder : public testing::TestWithParam<folder_case> {
 protected:
-    void SetUp() override {
-        for (const char* name : {"XDG_STATE_HOME", "HOME", "LOCALAPPDATA"}) {
-            const char* value = std::getenv(name);
-            saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-            test_support::remove_environment_variable(name);
-        }
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved) {
-            if (value) {
-                test_support::set_environment_variable(name, *value);
-            } else {
-                test_support::remove_environment_variable(name);
-            }
-        }
-    }
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    test_support::ClearedEnvironment cleared{"XDG_STATE_HOME", "HOME", "LOCALAPPDATA"};
 };
 
 TEST_P(HistoryFolder, FollowsTheEnvironment) {
@@ -211,10 +196,7 @@ std::string failure_of(const std::optional<BatteryHistoryFailure>& failure) {
 class HistoryFile : public testing::Test {
 protected:
     void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(testing::TempDir()) / (std::string("battery-") + test->name());
-        test_support::remove_folder(folder);
-        fs::create_directories(folder);
+        folder = test_support::fresh_test_folder("battery");
         file = folder / "torvale" / "battery" / "zep-vanta-4k-wireless-receiver.log";
     }
     void TearDown() override { test_support::remove_folder(folder); }

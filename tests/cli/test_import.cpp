@@ -12,6 +12,7 @@
 #include "environment_variables.h"
 #include "profile_file.h"
 #include "removable_folder.h"
+#include "test_folder.h"
 #include "zep_device_lock.h"
 
 #ifndef _WIN32
@@ -295,20 +296,11 @@ class ImportFiles : public Import {
 protected:
     void SetUp() override {
         Import::SetUp();
-        folder = fs::path(testing::TempDir()) /
-                 ("import-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        test_support::remove_folder(folder);
+        folder = test_support::fresh_test_folder("import");
         fs::create_directories(folder / "torvale" / "profiles");
-        const char* data_home = std::getenv(data_home_variable);
-        previous_data_home = data_home != nullptr ? std::optional<std::string>(data_home) : std::nullopt;
         test_support::set_environment_variable(data_home_variable, folder.string());
     }
     void TearDown() override {
-        if (previous_data_home) {
-            test_support::set_environment_variable(data_home_variable, *previous_data_home);
-        } else {
-            test_support::remove_environment_variable(data_home_variable);
-        }
         test_support::remove_folder(folder);
         Import::TearDown();
     }
@@ -318,7 +310,8 @@ protected:
         return path;
     }
     fs::path folder;
-    std::optional<std::string> previous_data_home;
+    // The profile folder's variable, given its old value back at the end.
+    test_support::ClearedEnvironment data_home{data_home_variable};
 };
 
 TEST_F(ImportFiles, ANameFromTheProfileFolder) {

@@ -12,6 +12,7 @@
 #include "environment_variables.h"
 #include "removable_folder.h"
 #include "rules_file.h"
+#include "test_folder.h"
 
 #ifndef _WIN32
 #include "file_size_limit.h"
@@ -35,11 +36,7 @@ class Rules : public Torvalectl {
 protected:
     void SetUp() override {
         Torvalectl::SetUp();
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder = fs::path(testing::TempDir()) / ("rules-" + name);
-        test_support::remove_folder(folder);
+        folder = test_support::fresh_test_folder("rules");
         profiles = folder / "torvale" / "profiles";
         fs::create_directories(profiles);
         for (const char* profile : {"Shooter", "Racing", "Desktop"})
@@ -48,16 +45,9 @@ protected:
         // Latin-1, from an old disk; Windows keeps names in UTF-16.
         std::ofstream(profiles / "caf\xE9.json") << "{}";
 #endif
-        const char* data_home = std::getenv(data_home_variable);
-        previous_data_home = data_home != nullptr ? std::optional<std::string>(data_home) : std::nullopt;
         test_support::set_environment_variable(data_home_variable, folder.string());
     }
     void TearDown() override {
-        if (previous_data_home) {
-            test_support::set_environment_variable(data_home_variable, *previous_data_home);
-        } else {
-            test_support::remove_environment_variable(data_home_variable);
-        }
         test_support::remove_folder(folder);
         Torvalectl::TearDown();
     }
@@ -77,7 +67,8 @@ protected:
 
     fs::path folder;
     fs::path profiles;
-    std::optional<std::string> previous_data_home;
+    // The profile folder's variable, given its old value back at the end.
+    test_support::ClearedEnvironment data_home{data_home_variable};
 };
 
 const std::string one_rule =

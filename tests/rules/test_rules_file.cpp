@@ -16,6 +16,7 @@
 #include "profile_file.h"
 #include "removable_folder.h"
 #include "rules_file.h"
+#include "test_folder.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -30,15 +31,7 @@ namespace fs = std::filesystem;
 // A folder of the test's own, removed afterwards.
 class RulesFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("rules-") + test->test_suite_name() + "-" + test->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder = fs::path(testing::TempDir()) / name;
-        test_support::remove_folder(folder);
-        fs::create_directories(folder);
-    }
+    void SetUp() override { folder = test_support::fresh_test_folder("rules"); }
     void TearDown() override { test_support::remove_folder(folder); }
 
     fs::path write(const std::string& text) const {

@@ -12,6 +12,7 @@
 #include "profile_file.h"
 #include "profile_format.h"
 #include "removable_folder.h"
+#include "test_folder.h"
 
 #ifndef _WIN32
 #include "without_root.h"
@@ -62,12 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OddlyNamedProfiles : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::path(testing::TempDir()) /
-                 (std::string("names-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-        test_support::remove_folder(folder);
-        fs::create_directories(folder);
-    }
+    void SetUp() override { folder = test_support::fresh_test_folder("names"); }
     void TearDown() override { test_support::remove_folder(folder); }
     fs::path folder;
 };

@@ -16,6 +16,7 @@
 #include "profile_file.h"
 #include "profile_format.h"
 #include "removable_folder.h"
+#include "test_folder.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -37,15 +38,7 @@ namespace fs = std::filesystem;
 // A folder of the test's own, removed afterwards.
 class ProfileFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("profile-") + test->test_suite_name() + "-" + test->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder = fs::path(testing::TempDir()) / name;
-        test_support::remove_folder(folder);
-        fs::create_directories(folder);
-    }
+    void SetUp() override { folder = test_support::fresh_test_folder("profile"); }
     void TearDown() override { test_support::remove_folder(folder); }
     fs::path write(const std::string& name, const std::string& text) {
         const fs::path path = folder / name;
@@ -276,23 +269,7 @@ struct folder_case {
 
 class ProfileFolder : public testing::TestWithParam<folder_case> {
 protected:
-    void SetUp() override {
-        for (const char* name : {"XDG_DATA_HOME", "HOME", "APPDATA"}) {
-            const char* value = std::getenv(name);
-            saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-            test_support::remove_environment_variable(name);
-        }
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved) {
-            if (value) {
-                test_support::set_environment_variable(name, *value);
-            } else {
-                test_support::remove_environment_variable(name);
-            }
-        }
-    }
-    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    test_support::ClearedEnvironment cleared{"XDG_DATA_HOME", "HOME", "APPDATA"};
 };
 
 TEST_P(ProfileFolder, FollowsTheEnvironment) {
