@@ -43,57 +43,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] || continue
-        echo "--- $(basename "$log")" >&2
-        tail -n 20 "$log" >&2
-    done
-    exit 1
-}
-
-# sway refuses to run as root; then it runs as the unprivileged "nobody",
-# with a runtime folder of its own that the program reaches by path.
-compositor="$work/compositor"
-mkdir -m 700 "$compositor"
-cat >"$compositor/config" <<'EOF'
+source "$here/../support/headless-sway.sh"
+start_headless_sway <<'EOF'
 output HEADLESS-1 mode --custom 1366x768@60Hz
 # sway's default only marks a window that asks to be activated urgent; a
 # desktop gives it the focus when its token is valid, and so does this one.
 focus_on_window_activation focus
 xwayland disable
 EOF
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    chmod 711 "$work"
-    chown -R nobody "$compositor"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
-env -u WAYLAND_DISPLAY -u DISPLAY XDG_RUNTIME_DIR="$compositor" HOME="$compositor" WLR_BACKENDS=headless \
-    WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    "${as_user[@]}" sway -c "$compositor/config" >"$work/sway.log" 2>&1 &
-pids+=($!)
-
-# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until
-# it succeeds; fails when SECONDS have passed (by the clock: a look at the
-# compositor's tree takes a while of its own).
-microseconds() { echo "${EPOCHREALTIME/[.,]/}"; }
-wait_until() {
-    local deadline=$(($(microseconds) + $1 * 1000000))
-    shift
-    until "$@"; do
-        [ "$(microseconds)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-socket_ready() {
-    display=$(find "$compositor" -maxdepth 1 -type s -name 'wayland-[0-9]*' | head -n 1)
-    SWAYSOCK=$(find "$compositor" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
-    [ -n "$display" ] && [ -n "$SWAYSOCK" ] && swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1
-}
-wait_until 20 socket_ready || fail "sway did not start"
-export SWAYSOCK
 
 # What sway shows of a client's window titled $1: "shell floating|tiled
 # focused|- urgent|- x y width height", then the output's "x y width height";

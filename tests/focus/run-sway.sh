@@ -33,51 +33,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] || continue
-        echo "--- $(basename "$log")" >&2
-        tail -n 20 "$log" >&2
-    done
-    exit 1
-}
-
-# sway refuses to run as root; then it runs as the unprivileged "nobody",
-# in a runtime folder of its own that the clients reach by path.
-compositor="$work/compositor"
-mkdir -m 700 "$compositor"
-cat >"$compositor/config" <<'CONFIG'
+source "$(dirname "$0")/../support/headless-sway.sh"
+start_headless_sway <<'CONFIG'
 output HEADLESS-1 mode --custom 1024x768@60Hz
 xwayland disable
 CONFIG
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    chmod 711 "$work"
-    chown -R nobody "$compositor"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
-env -u WAYLAND_DISPLAY -u DISPLAY XDG_RUNTIME_DIR="$compositor" HOME="$compositor" WLR_BACKENDS=headless \
-    WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    "${as_user[@]}" sway -c "$compositor/config" >"$work/sway.log" 2>&1 &
-pids+=($!)
-
-microseconds() { echo "${EPOCHREALTIME/[.,]/}"; }
-wait_until() {
-    local deadline=$(($(microseconds) + $1 * 1000000))
-    shift
-    until "$@"; do
-        [ "$(microseconds)" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-socket_ready() {
-    display=$(find "$compositor" -maxdepth 1 -type s -name 'wayland-[0-9]*' | head -n 1)
-    SWAYSOCK=$(find "$compositor" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -n 1)
-    [ -n "$display" ] && [ -n "$SWAYSOCK" ] && swaymsg -s "$SWAYSOCK" -t get_version >/dev/null 2>&1
-}
-wait_until 20 socket_ready || fail "sway did not start"
-export SWAYSOCK
 
 runtime="$work/runtime"
 mkdir -m 700 "$runtime"
