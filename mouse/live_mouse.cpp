@@ -97,6 +97,7 @@ bool LiveMouse::load(std::optional<bool> loaded_already) {
         }
         const bool loaded = attempt == 0 && loaded_already ? *loaded_already : zep_init_all_data();
         if (loaded) {
+            record_battery();
             set_state(State::present);
             emit settings_read();
             // Showing the settings may have written to a mouse that then went.
@@ -204,6 +205,7 @@ void LiveMouse::schedule() {
 void LiveMouse::read_battery() {
     if (current != State::present) return;
     if (zep_get_battery(&g_zep_battery)) {
+        record_battery();
         emit battery_read();
     } else if (mouse_lost()) {
         return;  // the new state has its own timer, or none

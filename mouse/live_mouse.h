@@ -185,6 +185,8 @@ private:
     bool timers_run() const;
     bool any_timer() const;
     void read_battery();
+    // The reading just made, into the mouse's battery history.
+    void record_battery();
     void check_asleep();
 
     void continue_reset_wait();
@@ -202,4 +204,5 @@ private:
     std::optional<std::int32_t> started_model;
     bool shown = false;
     bool followed_while_hidden = false;
+    bool history_failure_said = false;
 };

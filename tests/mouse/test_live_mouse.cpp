@@ -6,9 +6,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "battery_history.h"
+#include "environment_variables.h"
 #include "live_mouse.h"
 #include "window_fixture.h"
 #include "zep_device_lock.h"
@@ -46,6 +50,9 @@ private slots:
     void a_sleeping_mouse_is_asked_each_minute_until_it_wakes();
     void a_held_mouse_is_tried_again_on_its_own_timer();
     void timers_run_only_while_followed();
+    void each_battery_reading_goes_into_the_history_data();
+    void each_battery_reading_goes_into_the_history();
+    void a_history_that_cannot_be_kept_changes_nothing_else();
     void a_change_reaches_the_mouse_data();
     void a_change_reaches_the_mouse();
     void a_failed_write_is_told_apart_from_a_lost_mouse_data();
@@ -189,6 +196,65 @@ void LiveMouseTest::timers_run_only_while_followed() {
     QCOMPARE(script.pending_timeouts(), QList<int>{});
     mouse->follow_while_hidden(true);
     QCOMPARE(script.pending_timeouts(), QList<int>{minute});
+}
+
+void LiveMouseTest::each_battery_reading_goes_into_the_history_data() {
+    QTest::addColumn<std::uint16_t>("product");
+    QTest::addColumn<QString>("file");
+    QTest::addRow("receiver") << vanta_4k_receiver << "zep-vanta-4k-wireless-receiver.log";
+    QTest::addRow("cable") << strata_core_cable << "vel-strata-core-cable.log";
+}
+
+// The reading at the load and each minute's, in the history of that model on
+// that connection; a raw level above full charge tells nothing and is left out.
+void LiveMouseTest::each_battery_reading_goes_into_the_history() {
+    QFETCH(std::uint16_t, product);
+    QFETCH(QString, file);
+    test_support::ClearedEnvironment state_home{"XDG_STATE_HOME"};
+    test_support::set_environment_variable("XDG_STATE_HOME", folder.path().toStdString());
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, product);
+    virtual_mouse::settings(device).battery_raw = 65;  // 50 %
+    virtual_mouse::settings(device).charging = 0;
+    start();
+    QCOMPARE(mouse->state(), State::present);
+
+    virtual_mouse::settings(device).battery_raw = 100;  // 100 %
+    virtual_mouse::settings(device).charging = 1;
+    script.advance(minute);
+    virtual_mouse::settings(device).battery_raw = 200;  // above full charge
+    script.advance(minute);
+    QVERIFY(mouse->battery().level > 100);
+
+    const auto path = std::filesystem::path(battery_history_folder().value()) / file.toStdString();
+    BatteryHistory history(path);
+    QVERIFY(!history.load(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())));
+    QCOMPARE(history.samples().size(), std::size_t{2});
+    QCOMPARE(history.samples()[0].level, 50);
+    QCOMPARE(history.samples()[0].charging, false);
+    QCOMPARE(history.samples()[1].level, 100);
+    QCOMPARE(history.samples()[1].charging, true);
+    const auto age = std::chrono::system_clock::now() - history.samples()[1].time;
+    QVERIFY(age >= std::chrono::seconds(0) && age < std::chrono::minutes(1));
+}
+
+// A folder the history cannot be made in: the readings go on as before.
+void LiveMouseTest::a_history_that_cannot_be_kept_changes_nothing_else() {
+    const QString blocked = folder.filePath(QStringLiteral("not-a-folder"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    test_support::ClearedEnvironment state_home{"XDG_STATE_HOME"};
+    test_support::set_environment_variable("XDG_STATE_HOME", blocked.toStdString());
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    start();
+    QCOMPARE(mouse->state(), State::present);
+    QSignalSpy battery(mouse.get(), &LiveMouse::battery_read);
+    virtual_mouse::settings(device).battery_raw = 65;
+    script.advance(minute);
+    QCOMPARE(battery.count(), 1);
+    QCOMPARE(mouse->battery().level, 50);
+    QCOMPARE(mouse->state(), State::present);
+    QVERIFY(!std::filesystem::exists(std::filesystem::path(blocked.toStdString()) / "torvale"));
 }
 
 void LiveMouseTest::a_change_reaches_the_mouse_data() {
