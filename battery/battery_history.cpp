@@ -59,6 +59,15 @@ struct file_readings {
     std::optional<sys_seconds> oldest;
 };
 
+// The first reading of a whole line, which is the oldest as the file is
+// written in time order; nothing when there is none or the file cannot be read.
+std::optional<sys_seconds> first_reading(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line) && !in.eof();)
+        if (const std::optional<BatterySample> sample = battery_history_sample(line)) return sample->time;
+    return std::nullopt;
+}
+
 // The readings of every whole line; nothing in `failure` when the file is
 // missing.
 file_readings read_readings(const fs::path& file, std::optional<BatteryHistoryFailure>& failure) {
@@ -178,6 +187,7 @@ std::optional<BatteryHistoryFailure> BatteryHistory::load(sys_seconds now) {
     if (failure) return failure;
     samples_ = std::move(read.samples);
     oldest_on_file_ = read.oldest;
+    oldest_known_ = true;
     forget_before(now - kept);
     return drop_old_when_due(now);
 }
@@ -190,6 +200,12 @@ std::optional<BatteryHistoryFailure> BatteryHistory::append(const BatterySample&
 
     if (const std::optional<std::error_code> not_file = not_a_file(file_); not_file && *not_file)
         return BatteryHistoryFailure{file_, *not_file};
+    // Appended to without a load, the file's old readings are still dropped
+    // when due: its first line tells how old they are.
+    if (!oldest_known_) {
+        oldest_on_file_ = first_reading(file_);
+        oldest_known_ = true;
+    }
     errno = 0;
     std::fstream out(file_, std::ios::in | std::ios::out | std::ios::app | std::ios::binary);
     if (!out) return BatteryHistoryFailure{file_, last_error()};

@@ -63,7 +63,8 @@ public:
     std::optional<BatteryHistoryFailure> load(std::chrono::sys_seconds now);
 
     // Appends the reading, making the folder when missing; the reading's time
-    // counts as now. A level outside 0 to 100 % tells nothing of the charge
+    // counts as now. Without a load first, the old readings are dropped from
+    // the file all the same when due. A level outside 0 to 100 % tells nothing of the charge
     // and is not recorded.
     std::optional<BatteryHistoryFailure> append(const BatterySample& sample);
 
@@ -77,6 +78,8 @@ private:
 
     std::filesystem::path file_;
     std::vector<BatterySample> samples_;
-    // The oldest reading the file holds, which may be older than kept.
+    // The oldest reading the file holds, which may be older than kept; known
+    // once the file was loaded or, for an append, its first line read.
     std::optional<std::chrono::sys_seconds> oldest_on_file_;
+    bool oldest_known_ = false;
 };

@@ -330,6 +330,24 @@ TEST_F(HistoryFile, KeepsThirtyDaysRewritingAtMostOnceADay) {
     EXPECT_EQ(folder_entries(), std::vector<std::string>{file.filename().string()});
 }
 
+// The program appends each reading without loading the history first: the
+// file stays bounded all the same.
+TEST_F(HistoryFile, AnAppendWithoutALoadKeepsThirtyDays) {
+    const std::vector<BatterySample> all = forty_days();
+    write(lines(all));
+    const BatterySample now{evening + 1min, 49, false};
+    ASSERT_EQ(failure_of(BatteryHistory(file).append(now)), "");
+    std::vector<BatterySample> kept = since(all, now.time - std::chrono::days(30));
+    kept.push_back(now);
+    EXPECT_EQ(text(), lines(kept));
+
+    // Within a day of the oldest reading's limit the file is only appended to.
+    const BatterySample next{evening + 2min, 48, false};
+    ASSERT_EQ(failure_of(BatteryHistory(file).append(next)), "");
+    kept.push_back(next);
+    EXPECT_EQ(text(), lines(kept));
+}
+
 TEST_F(HistoryFile, TheRewriteDropsForeignLinesAndACutOne) {
     write("not a reading\n" + lines(forty_days()) + "2026-12-1");
     ASSERT_EQ(loaded(evening), since(forty_days(), evening - std::chrono::days(30)));
