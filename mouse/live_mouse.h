@@ -9,11 +9,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
 
+#include "battery_estimate.h"
 #include "mouse_load.h"
 #include "snapshot.h"
 #include "window_seams.h"
@@ -67,6 +69,13 @@ public:
     // The model of the mouse found, even while it sleeps; none without one.
     std::optional<std::int32_t> model() const;
     const struct_zep_battery& battery() const { return g_zep_battery; }
+    // The file of the mouse's battery history, one per model and connection;
+    // none without a mouse found or a home to keep it in.
+    std::optional<std::filesystem::path> battery_history_file() const;
+    // How long the charge will last, or until it is full, from the history as
+    // of the last reading (worked out anew with each one, before
+    // battery_read); none when the history is too thin to tell.
+    const std::optional<BatteryEstimate>& time_left() const { return estimate; }
     // The DPI levels as last read or written.
     int level_count() const;
     std::int32_t level_dpi(int index) const;
@@ -205,4 +214,5 @@ private:
     bool shown = false;
     bool followed_while_hidden = false;
     bool history_failure_said = false;
+    std::optional<BatteryEstimate> estimate;
 };

@@ -25,6 +25,28 @@ using Outcome = LiveMouse::Outcome;
 constexpr std::uint16_t vanta_4k_receiver = 0x6107;
 constexpr int minute = LiveMouse::battery_interval_ms;
 
+using std::chrono::minutes;
+using std::chrono::sys_seconds;
+
+// Readings once a minute for so long, ending so long before now, from a
+// level on at so many per cent an hour.
+struct Stretch {
+    minutes ago;
+    minutes length;
+    double from;
+    double per_hour;
+    bool charging;
+};
+
+// What time_left must say: nothing, or the time until empty or full within
+// a margin.
+struct Expected {
+    bool told = false;
+    bool charging = false;
+    minutes left{0};
+    minutes margin{0};
+};
+
 // A change through the live mouse, and what the virtual mouse must then hold.
 struct Write {
     std::function<Outcome(LiveMouse&)> change;
@@ -35,6 +57,8 @@ struct Write {
 }  // namespace
 
 Q_DECLARE_METATYPE(Write)
+Q_DECLARE_METATYPE(std::vector<Stretch>)
+Q_DECLARE_METATYPE(Expected)
 Q_DECLARE_METATYPE(LiveMouse::State)
 Q_DECLARE_METATYPE(LiveMouse::Outcome)
 
@@ -53,6 +77,9 @@ private slots:
     void each_battery_reading_goes_into_the_history_data();
     void each_battery_reading_goes_into_the_history();
     void a_history_that_cannot_be_kept_changes_nothing_else();
+    void time_left_comes_from_the_history_data();
+    void time_left_comes_from_the_history();
+    void time_left_is_worked_out_anew_at_each_reading();
     void a_change_reaches_the_mouse_data();
     void a_change_reaches_the_mouse();
     void a_failed_write_is_told_apart_from_a_lost_mouse_data();
@@ -66,6 +93,9 @@ private:
     // The live mouse started on what is plugged in, its timers running.
     void start(bool wait_without_mouse = false);
     QString profile_file(const QByteArray& text);
+    // The history of the model on its receiver written beforehand, as the
+    // program would have kept it; its file.
+    std::filesystem::path write_history(const std::vector<Stretch>& stretches);
 
     ScriptedSeams script;
     std::unique_ptr<LiveMouse> mouse;
@@ -255,6 +285,90 @@ void LiveMouseTest::a_history_that_cannot_be_kept_changes_nothing_else() {
     QCOMPARE(mouse->battery().level, 50);
     QCOMPARE(mouse->state(), State::present);
     QVERIFY(!std::filesystem::exists(std::filesystem::path(blocked.toStdString()) / "torvale"));
+}
+
+std::filesystem::path LiveMouseTest::write_history(const std::vector<Stretch>& stretches) {
+    const std::filesystem::path file = std::filesystem::path(battery_history_folder().value()) /
+                                       battery_history_file_name("ZEP Vanta 4K Wireless", "receiver");
+    const sys_seconds now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    std::filesystem::remove(file);
+    BatteryHistory history(file);
+    for (const Stretch& stretch : stretches) {
+        for (minutes at{0}; at <= stretch.length; ++at) {
+            const double level = stretch.from + stretch.per_hour * static_cast<double>(at.count()) / 60;
+            const sys_seconds time = now - stretch.ago - stretch.length + at;
+            if (history.append({time, static_cast<int>(std::lround(level)), stretch.charging})) return {};
+        }
+    }
+    return file;
+}
+
+void LiveMouseTest::time_left_comes_from_the_history_data() {
+    QTest::addColumn<std::vector<Stretch>>("history");
+    QTest::addColumn<bool>("charging");  // the mouse at 50 % now
+    QTest::addColumn<Expected>("expected");
+    // 10 % an hour down to the 50 % read now: 45 points to 5 % in 4.5 hours.
+    QTest::addRow("a steady drain") << std::vector<Stretch>{{minutes(1), minutes(180), 80, -10, false}}
+                                    << false << Expected{true, false, minutes(270), minutes(10)};
+    QTest::addRow("a drain too short")
+        << std::vector<Stretch>{{minutes(1), minutes(60), 60, -10, false}} << false << Expected{};
+    QTest::addRow("a drain that ended long ago")
+        << std::vector<Stretch>{{minutes(60), minutes(180), 80, -10, false}} << false << Expected{};
+    QTest::addRow("no history") << std::vector<Stretch>{} << false << Expected{};
+    // An earlier charge of one per cent a minute: the 50 points to full in 50 minutes.
+    QTest::addRow("charging after an earlier charge")
+        << std::vector<Stretch>{{minutes(180), minutes(60), 20, 60, true}} << true
+        << Expected{true, true, minutes(50), minutes(3)};
+    QTest::addRow("charging with no earlier charge")
+        << std::vector<Stretch>{{minutes(1), minutes(180), 80, -10, false}} << true << Expected{};
+}
+
+// The reading at the load finds the time left in the mouse's history, or
+// nothing where the history cannot tell.
+void LiveMouseTest::time_left_comes_from_the_history() {
+    QFETCH(std::vector<Stretch>, history);
+    QFETCH(bool, charging);
+    QFETCH(Expected, expected);
+    test_support::ClearedEnvironment state_home{"XDG_STATE_HOME"};
+    test_support::set_environment_variable("XDG_STATE_HOME", folder.path().toStdString());
+    const std::filesystem::path file = write_history(history);
+    QVERIFY(!file.empty());
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    virtual_mouse::settings(device).battery_raw = 65;  // 50 %
+    virtual_mouse::settings(device).charging = charging ? 1 : 0;
+    start();
+    QCOMPARE(mouse->state(), State::present);
+    QCOMPARE(mouse->battery_history_file(), std::optional(file));
+
+    const std::optional<BatteryEstimate>& left = mouse->time_left();
+    QCOMPARE(left.has_value(), expected.told);
+    if (!left) return;
+    QCOMPARE(left->charging, expected.charging);
+    const auto off = std::chrono::abs(left->left - expected.left);
+    QVERIFY2(off <= expected.margin, qPrintable(QStringLiteral("%1 s left").arg(left->left.count())));
+    QVERIFY(left->shortest <= left->left && left->left <= left->longest);
+    QVERIFY(left->shortest < left->longest);
+}
+
+// Each minute's reading works the time left out again, before it tells of
+// the reading: a history gone meanwhile leaves nothing to tell.
+void LiveMouseTest::time_left_is_worked_out_anew_at_each_reading() {
+    test_support::ClearedEnvironment state_home{"XDG_STATE_HOME"};
+    test_support::set_environment_variable("XDG_STATE_HOME", folder.path().toStdString());
+    const std::filesystem::path file = write_history({{minutes(1), minutes(180), 80, -10, false}});
+    QVERIFY(!file.empty());
+    device = virtual_mouse::plug(virtual_mouse::ZEP_VENDOR, vanta_4k_receiver);
+    virtual_mouse::settings(device).battery_raw = 65;
+    start();
+    QVERIFY(mouse->time_left());
+
+    std::optional<bool> told_at_reading;
+    connect(mouse.get(), &LiveMouse::battery_read, this,
+            [&] { told_at_reading = mouse->time_left().has_value(); });
+    std::filesystem::remove(file);
+    script.advance(minute);
+    QCOMPARE(told_at_reading, std::optional(false));
+    QVERIFY(!mouse->time_left());
 }
 
 void LiveMouseTest::a_change_reaches_the_mouse_data() {
