@@ -184,6 +184,12 @@ void LiveMouse::follow_while_hidden(bool on) {
     if (!any_timer()) schedule();
 }
 
+void LiveMouse::set_user_editing(bool now_editing) {
+    if (editing == now_editing) return;
+    editing = now_editing;
+    emit user_editing_changed(editing);
+}
+
 bool LiveMouse::any_timer() const {
     return battery_minute || asleep_check || busy_retry;
 }

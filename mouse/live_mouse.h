@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "battery_estimate.h"
 #include "mouse_load.h"
@@ -88,6 +89,12 @@ public:
     void set_shown(bool shown);
     void follow_while_hidden(bool on);
 
+    // While the user is in the middle of a change in the window (a slider
+    // held, the colour chooser or a key menu open), changes nobody asked for
+    // there, such as an automatic profile, wait for the end.
+    void set_user_editing(bool editing);
+    bool user_editing() const { return editing; }
+
     // Discovery, load and the new state, as at start-up; a load that could
     // not read everything loads nothing. Nothing during a reset. Whether a
     // mouse is loaded.
@@ -148,6 +155,8 @@ public:
         QString reader_words;
         // Information when the mouse holds the whole profile; a warning otherwise.
         BoxIcon icon = BoxIcon::warning;
+        // The mouse holds every setting of the profile now.
+        bool whole = false;
 
         void add(const QString& line, bool held = false);
     };
@@ -158,6 +167,9 @@ public:
     // file is read: a FIFO would keep the program waiting. Nothing when the
     // question was declined.
     std::optional<ProfileLoad> load_profile(const QString& path, const Question& other_model);
+    // The same for a profile's text kept in memory, shown under `name`.
+    std::optional<ProfileLoad> load_profile_text(const QString& name, const std::string& text,
+                                                 const Question& other_model);
     // A file refused whole, before the mouse is touched.
     static ProfileLoad refused_whole(const QString& path, const profile_error& error);
     // The profile's name as a person reads it: its file's, without ".json".
@@ -174,6 +186,7 @@ signals:
     // The reset's wait: so many steps passed; then whether the mouse came back.
     void reset_step(int steps);
     void reset_over(bool back);
+    void user_editing_changed(bool editing);
 
 private:
     void set_state(State next);
@@ -181,6 +194,9 @@ private:
     bool connect_found(std::unique_ptr<struct_zep_init> discovery);
     // With the result of a load already made, that load is the first attempt.
     bool load(std::optional<bool> loaded_already = std::nullopt);
+    // A profile's text read whole; `path` names it in what is told.
+    std::optional<ProfileLoad> load_text(const QString& path, const std::string& text,
+                                         const Question& other_model);
     Outcome after_write(bool written);
     Change dpi_change(const std::function<bool(mouse_settings&)>& change);
     Change led_change(const std::function<void(struct_zep_led&)>& change, bool read_first);
@@ -215,4 +231,5 @@ private:
     bool followed_while_hidden = false;
     bool history_failure_said = false;
     std::optional<BatteryEstimate> estimate;
+    bool editing = false;
 };

@@ -76,12 +76,30 @@ LiveMouse::ProfileLoad LiveMouse::refused_whole(const QString& path, const profi
 
 std::optional<LiveMouse::ProfileLoad> LiveMouse::load_profile(const QString& path,
                                                               const Question& other_model) {
+    std::string text;
+    try {
+        text = read_profile_file(path_of(path), profile_source::regular_file);
+    } catch (const profile_error& error) {
+        return refused_whole(path, error);
+    }
+    return load_text(path, text, other_model);
+}
+
+std::optional<LiveMouse::ProfileLoad> LiveMouse::load_profile_text(const QString& name,
+                                                                   const std::string& text,
+                                                                   const Question& other_model) {
+    return load_text(
+        name + QString::fromUtf8(PROFILE_EXTENSION.data(), static_cast<qsizetype>(PROFILE_EXTENSION.size())),
+        text, other_model);
+}
+
+std::optional<LiveMouse::ProfileLoad> LiveMouse::load_text(const QString& path, const std::string& text,
+                                                           const Question& other_model) {
     const QString name = profile_name(path);
-    // The whole file is checked first, whatever the mouse is doing, and
+    // The whole profile is checked first, whatever the mouse is doing, and
     // before the mouse is touched.
     model_profile profile;
     try {
-        const std::string text = read_profile_file(path_of(path), profile_source::regular_file);
         if (const std::optional<int> model = model_to_check(text)) profile = profile_for_model(text, *model);
     } catch (const profile_error& error) {
         return refused_whole(path, error);
@@ -135,9 +153,11 @@ std::optional<LiveMouse::ProfileLoad> LiveMouse::load_profile(const QString& pat
     } else if (report.nothing_to_change() && profile.left_out.empty()) {
         load.headline = tr("The mouse already holds the profile \"%1\"; nothing was written.").arg(name);
         load.icon = BoxIcon::information;
+        load.whole = true;
     } else if (report.complete() && profile.left_out.empty()) {
         load.headline = tr("The profile \"%1\" was loaded.").arg(name);
         load.icon = BoxIcon::information;
+        load.whole = true;
     }
 
     take_into_snapshot(report.held);

@@ -348,6 +348,15 @@ void FormZEP::attach_handlers() {
     connect(zep_reset_button, &QPushButton::clicked, this, &FormZEP::zep_reset_button_Click);
     connect(refresh_btn, &QPushButton::clicked, this, &FormZEP::refresh_btn_Click);
     connect(profile_btn, &QPushButton::clicked, this, &FormZEP::profile_btn_Click);
+
+    // A slider held or a key menu open: the user is changing a setting, and
+    // an automatic profile waits for the end.
+    for (TrackBar* slider : {zep_dpi_trackBar, zep_polling_rate_trackBar, zep_debounce_trackBar}) {
+        connect(slider, &TrackBar::sliderPressed, this, [this] { mouse->set_user_editing(true); });
+        connect(slider, &TrackBar::sliderReleased, this, [this] { mouse->set_user_editing(false); });
+    }
+    connect(zep_key_menu, &QMenu::aboutToShow, this, [this] { mouse->set_user_editing(true); });
+    connect(zep_key_menu, &QMenu::aboutToHide, this, [this] { mouse->set_user_editing(false); });
 }
 
 void FormZEP::showEvent(QShowEvent* event) {

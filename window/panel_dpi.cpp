@@ -63,7 +63,10 @@ void FormZEP::zep_dpi_color_btn_Click() {
     if (!index) return;
     // The chooser keeps whatever colour it was left on; it is not preset.
     QColorDialog& chooser = colour_chooser();
-    if (!seams.choose_colour(chooser)) return;
+    mouse->set_user_editing(true);
+    const bool confirmed = seams.choose_colour(chooser);
+    mouse->set_user_editing(false);
+    if (!confirmed) return;
     const QColor chosen = chooser.currentColor();
     set_button_colour(zep_dpi_color_btn, chosen);
     const auto colour = static_cast<std::int32_t>(chosen.rgba());

@@ -40,6 +40,8 @@ private slots:
     void each_switch_of_a_radio_pair_runs_its_handler_once();
     void typing_in_the_level_count_runs_nothing();
     void sub_menu_headers_only_open_their_sub_menu();
+    void a_change_under_way_is_told_to_the_mouse_data();
+    void a_change_under_way_is_told_to_the_mouse();
 };
 
 void WiringTest::init() {
@@ -237,6 +239,43 @@ void WiringTest::sub_menu_headers_only_open_their_sub_menu() {
     window->which_btn_clicked = 1;
     window->DPI_ToolStripMenuItem->actions().first()->trigger();
     QCOMPARE(sent_with_code(0x04).size(), std::size_t{1});
+}
+
+void WiringTest::a_change_under_way_is_told_to_the_mouse_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("zep_dpi_trackBar") << "zep_dpi_trackBar";
+    QTest::newRow("zep_polling_rate_trackBar") << "zep_polling_rate_trackBar";
+    QTest::newRow("zep_debounce_trackBar") << "zep_debounce_trackBar";
+    QTest::newRow("zep_dpi_color_btn") << "zep_dpi_color_btn";
+    QTest::newRow("zep_key_btn_1") << "zep_key_btn_1";
+}
+
+// From the press of a slider, the opening of the colour chooser or of a key
+// menu, to its end, changes nobody asked for in the window wait.
+void WiringTest::a_change_under_way_is_told_to_the_mouse() {
+    QFETCH(QString, name);
+    LiveMouse& mouse = window->live_mouse();
+    QSignalSpy editing(&mouse, &LiveMouse::user_editing_changed);
+    QWidget* control = window->findChild<QWidget*>(name);
+    QVERIFY(control);
+    if (auto* slider = qobject_cast<TrackBar*>(control)) {
+        const QPoint thumb = slider->thumb_centre_at(slider->value());
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, thumb);
+        QVERIFY(mouse.user_editing());
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, thumb);
+    } else if (name == "zep_dpi_color_btn") {
+        QTest::mouseClick(control, Qt::LeftButton);
+        QCOMPARE(script.chooser_start_colours.size(), 1);
+    } else {
+        QTest::mouseClick(control, Qt::LeftButton);
+        QVERIFY(window->zep_key_menu->isVisible());
+        QVERIFY(mouse.user_editing());
+        window->zep_key_menu->hide();
+    }
+    QVERIFY(!mouse.user_editing());
+    QCOMPARE(editing.count(), 2);
+    QCOMPARE(editing.at(0).at(0).toBool(), true);
+    QCOMPARE(editing.at(1).at(0).toBool(), false);
 }
 
 QTEST_MAIN(WiringTest)
