@@ -4,7 +4,9 @@ window mapped (and where it goes: before the first exchange, the exchanges,
 after the last answer), the time from a click on Refresh to the last answer
 of the reload, peak memory and wakeups while idle,
 for the program (with the virtual mouse preloaded and its real 30 ms pause)
-and for an empty Qt window of the same size. Prints one table of medians.
+and for an empty Qt window of the same size. Prints one table of medians,
+then the same window's memory with one line of text and with a window's
+worth of stock controls, as references.
 Then, once, the program started hidden in the tray of a private session bus
 (with desktop_host as the desktop): its peak memory and its wakeups over an
 idle minute, which holds one battery reading.
@@ -34,6 +36,9 @@ SETTLE_SECONDS = 1.0
 # this far above the bare window's at most (both measured in the same run).
 START_ABOVE_FLOOR_MS = 50
 RSS_ABOVE_BARE_MIB = 5
+# References beside the bare window, to tell the cost of drawing text and
+# stock controls at all from the program's own.
+REFERENCES = {"text": "one line of text", "controls": "one line of text and 89 stock controls"}
 TIMEOUT = 60
 
 
@@ -262,9 +267,10 @@ def measure_hidden(args, work):
         os.kill(int(daemon_pid), 15)
 
 
-def measure_bare(screen, args, size, before_end=None):
+def measure_bare(screen, args, size, before_end=None, with_=None):
     started = time.monotonic()
-    process = subprocess.Popen([args.bare, str(size[0]), str(size[1])], env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
+    command = [args.bare, str(size[0]), str(size[1])] + ([with_] if with_ else [])
+    process = subprocess.Popen(command, env=dict(os.environ, QT_QPA_PLATFORM="xcb"),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     mapped, window = screen.wait_mapped(process.pid)
     result = {"start": (mapped - started) * 1000}
@@ -293,10 +299,13 @@ def main():
 
     screen = Screen()
     program, bare = [], []
+    references = {with_: [] for with_ in REFERENCES}
     with tempfile.TemporaryDirectory() as work:
         for run in range(args.runs):
             program.append(measure_program(screen, args, work))
             bare.append(measure_bare(screen, args, program[-1]["size"]))
+            for with_, results in references.items():
+                results.append(measure_bare(screen, args, program[-1]["size"], with_=with_))
             print(f"run {run + 1} of {args.runs}: start-up {program[-1]['start']:.0f} ms "
                   f"(bare {bare[-1]['start']:.0f} ms), Refresh {program[-1]['refresh']:.0f} ms", file=sys.stderr)
         print(f"hidden in the tray: an idle minute", file=sys.stderr)
@@ -329,6 +338,13 @@ def main():
     for *cells, met in rows:
         verdict = "-" if met is None else ("yes" if met else "NO")
         print("  ".join(c.ljust(w) for c, w in zip(cells, width)) + "  " + verdict)
+
+    print()
+    print("What text and stock controls alone cost: the bare window with them, peak RSS (MiB), medians")
+    for with_, label in REFERENCES.items():
+        reference = median(references[with_], "rss")
+        print(f"{label.ljust(48)}  {reference:.1f}  ({reference - bare_rss:+.1f} on the bare window)")
+    print(f"{'Torvale'.ljust(48)}  {rss:.1f}  ({rss - bare_rss:+.1f} on the bare window)")
 
     print()
     print(f"Hidden in the tray (torvale --hidden, a receiver's mouse, one run of {HIDDEN_IDLE_SECONDS} s):")
