@@ -70,13 +70,14 @@ bench: deps
 	cmake --build --preset release -j $(JOBS) --target torvale torvalectl zep_virtual_mouse bare_window desktop_host
 	bench/run.sh build/release $(BENCH_RUNS)
 
-# Where the window's memory above the bare window's goes, mapping by mapping.
+# Where the window's memory above the bare window's goes, mapping by mapping;
+# SMAPS_WITH=text or controls sets the bare window with text or stock controls.
 bench-smaps: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target torvale zep_virtual_mouse bare_window
 	xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" /usr/bin/python3 bench/smaps_diff.py \
 		--program build/release/app/torvale --bare build/release/bench/bare_window \
-		--library build/release/virtual-mouse/libzep-virtual-mouse.so
+		--library build/release/virtual-mouse/libzep-virtual-mouse.so $(if $(SMAPS_WITH),--with $(SMAPS_WITH))
 
 clean:
 	rm -rf build

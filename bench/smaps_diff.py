@@ -5,7 +5,10 @@ measure.py does (the program after start-up and a Refresh), reads
 mapping (a file, [heap], [stack], anonymous memory, ...) side by side with
 the difference, largest difference first. Needs a display (xvfb-run).
 
-    smaps_diff.py --program P --library L --bare B [--top N]
+    smaps_diff.py --program P --library L --bare B [--with text|controls] [--top N]
+
+With --with, the bare window carries one line of text, or that and a
+window's worth of stock controls: what is left is the program's own.
 """
 import argparse
 import collections
@@ -42,6 +45,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--library", required=True)
     parser.add_argument("--bare", required=True)
+    parser.add_argument("--with", dest="with_", choices=sorted(measure.REFERENCES))
     parser.add_argument("--top", type=int, default=40)
     args = parser.parse_args()
 
@@ -49,7 +53,8 @@ def main():
     taken = {}
     with tempfile.TemporaryDirectory() as work:
         program = measure.measure_program(screen, args, work, lambda pid: taken.update(program=smaps(pid)))
-        measure.measure_bare(screen, args, program["size"], lambda pid: taken.update(bare=smaps(pid)))
+        measure.measure_bare(screen, args, program["size"], lambda pid: taken.update(bare=smaps(pid)),
+                             with_=args.with_)
     mine, bare = taken["program"], taken["bare"]
     names = sorted(set(mine) | set(bare), key=lambda n: (bare.get(n, [0, 0])[0] - mine.get(n, [0, 0])[0], n))
     print(f"{'Rss KiB':>8} {'bare':>8} {'diff':>8}  {'Dirty':>8} {'bare':>8} {'diff':>8}  mapping")
