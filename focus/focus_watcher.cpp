@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "kwin_focus_watcher.h"
 #include "sway_focus_watcher.h"
 #include "x11_focus_watcher.h"
 
@@ -17,14 +18,29 @@ void FocusWatcher::report(const QStringList& names) {
 }
 
 FocusSession FocusSession::from_environment(const QString& platform) {
-    return {qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
-            qEnvironmentVariable("SWAYSOCK"), platform};
+    FocusSession session{qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+                         qEnvironmentVariable("SWAYSOCK"), platform,
+                         qEnvironmentVariable("XDG_CURRENT_DESKTOP")};
+    if (focus_backend_for(session) == FocusBackend::none &&
+        qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        session.kwin_on_bus = KWinFocusWatcher::on_session_bus();
+    }
+    return session;
 }
 
 FocusBackend focus_backend_for(const FocusSession& session) {
     // sway names every window, XWayland's too, where the X11 root would see
     // only XWayland's: it comes first, whatever the toolkit runs on.
     if (!session.sway_socket.isEmpty()) return FocusBackend::sway;
+    // Plasma on Wayland: the X11 root would see only XWayland's windows, and
+    // KWin's script sees them all. Plasma on X11 keeps the X11 watcher: KWin
+    // keeps _NET_ACTIVE_WINDOW there for every window, and the watcher needs
+    // neither the bus nor a script inside the window manager.
+    const bool plasma =
+        session.kwin_on_bus ||
+        session.desktop.split(QLatin1Char(':')).contains(QLatin1String("KDE"), Qt::CaseInsensitive);
+    if (plasma && (!session.wayland_display.isEmpty() || session.display.isEmpty()))
+        return FocusBackend::kwin;
     // An X11 session, or the toolkit on X11.
     if (session.platform == QLatin1String("xcb") && !session.display.isEmpty()) return FocusBackend::x11;
     if (!session.display.isEmpty() && session.wayland_display.isEmpty()) return FocusBackend::x11;
@@ -37,6 +53,8 @@ std::unique_ptr<FocusWatcher> make_focus_watcher(const FocusSession& session) {
             return std::make_unique<X11FocusWatcher>(session.display);
         case FocusBackend::sway:
             return std::make_unique<SwayFocusWatcher>(session.sway_socket);
+        case FocusBackend::kwin:
+            return std::make_unique<KWinFocusWatcher>();
         case FocusBackend::none:
             break;
     }

@@ -13,7 +13,7 @@ class FocusWatcher : public QObject {
 public:
     using QObject::QObject;
 
-    // The desktop as the tray names it: "X11", "sway".
+    // The desktop as the tray names it: "X11", "sway", "KWin".
     virtual QString backend_name() const = 0;
     // Connects to the desktop and says which application has the focus now;
     // false, with problem() saying why, when the desktop cannot be reached.
@@ -50,11 +50,15 @@ struct FocusSession {
     QString wayland_display;  // $WAYLAND_DISPLAY
     QString sway_socket;      // $SWAYSOCK
     QString platform;         // Qt's platform name, "" when there is none yet
+    QString desktop;          // $XDG_CURRENT_DESKTOP
+    // org.kde.KWin is on the session bus: asked only when nothing above
+    // decides, so that the bus is not opened for the focus otherwise.
+    bool kwin_on_bus = false;
 
     static FocusSession from_environment(const QString& platform);
 };
 
-enum class FocusBackend { none, x11, sway };
+enum class FocusBackend { none, x11, sway, kwin };
 FocusBackend focus_backend_for(const FocusSession& session);
 
 // The backend for this session; nullptr where none follows the focus.

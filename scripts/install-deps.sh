@@ -32,6 +32,8 @@ packages=(
     xfce4-panel xfconf  # a real tray host (the panel's status tray) for the tray's end-to-end checks
     dunst               # a real notification server for the same checks
     sway                # the Wayland end-to-end check: a headless compositor
+    qt6-declarative-dev # the KWin watcher's script, run by its tests in a JavaScript engine
+    kwin-wayland        # the KWin watcher against a real KWin, on a virtual output
     libwayland-dev wayland-protocols  # the window's own activation tokens on Wayland, and the check's launcher
     qt6-base-private-dev  # Qt's native interface: the window's Wayland connection and surface
 )

@@ -393,6 +393,45 @@
     </message>
 </context>
 <context>
+    <name>KWinFocusWatcher</name>
+    <message>
+        <source>cannot reach KWin: no session bus (%1)</source>
+        <translation>KWin ist nicht erreichbar: kein Sitzungsbus (%1)</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: %1 is not on the session bus</source>
+        <translation>KWin ist nicht erreichbar: %1 ist nicht auf dem Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: %1 is taken on this connection</source>
+        <translation>KWin ist nicht erreichbar: %1 ist auf dieser Verbindung schon belegt</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: $XDG_RUNTIME_DIR is not set</source>
+        <translation>KWin ist nicht erreichbar: $XDG_RUNTIME_DIR ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: cannot write its script in %1: %2</source>
+        <translation>KWin ist nicht erreichbar: sein Skript kann nicht in %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>its script did not start</source>
+        <translation>sein Skript ist nicht gestartet</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: %1</source>
+        <translation>KWin ist nicht erreichbar: %1</translation>
+    </message>
+    <message>
+        <source>cannot write its script: %1</source>
+        <translation>sein Skript kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>KWin did not load its script</source>
+        <translation>KWin hat sein Skript nicht geladen</translation>
+    </message>
+</context>
+<context>
     <name>KeyMenu</name>
     <message>
         <source>Left Key</source>

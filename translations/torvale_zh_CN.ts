@@ -393,6 +393,45 @@
     </message>
 </context>
 <context>
+    <name>KWinFocusWatcher</name>
+    <message>
+        <source>cannot reach KWin: no session bus (%1)</source>
+        <translation>无法连接 KWin：没有会话总线（%1）</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: %1 is not on the session bus</source>
+        <translation>无法连接 KWin：会话总线上没有 %1</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: %1 is taken on this connection</source>
+        <translation>无法连接 KWin：此连接上的 %1 已被占用</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: $XDG_RUNTIME_DIR is not set</source>
+        <translation>无法连接 KWin：未设置 $XDG_RUNTIME_DIR</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: cannot write its script in %1: %2</source>
+        <translation>无法连接 KWin：无法在 %1 中写入其脚本：%2</translation>
+    </message>
+    <message>
+        <source>its script did not start</source>
+        <translation>其脚本没有启动</translation>
+    </message>
+    <message>
+        <source>cannot reach KWin: %1</source>
+        <translation>无法连接 KWin：%1</translation>
+    </message>
+    <message>
+        <source>cannot write its script: %1</source>
+        <translation>无法写入其脚本：%1</translation>
+    </message>
+    <message>
+        <source>KWin did not load its script</source>
+        <translation>KWin 没有加载其脚本</translation>
+    </message>
+</context>
+<context>
     <name>KeyMenu</name>
     <message>
         <source>Left Key</source>

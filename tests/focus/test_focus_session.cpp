@@ -14,51 +14,110 @@ private slots:
         QTest::addColumn<QString>("wayland_display");
         QTest::addColumn<QString>("sway_socket");
         QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<bool>("kwin_on_bus");
         QTest::addColumn<FocusBackend>("backend");
         QTest::newRow("X11 session") << ":0"
                                      << ""
                                      << ""
-                                     << "" << FocusBackend::x11;
+                                     << ""
+                                     << "" << false << FocusBackend::x11;
         QTest::newRow("X11 session, toolkit on xcb") << ":0"
                                                      << ""
                                                      << ""
-                                                     << "xcb" << FocusBackend::x11;
+                                                     << "xcb"
+                                                     << "" << false << FocusBackend::x11;
         QTest::newRow("Wayland, toolkit on XWayland") << ":1"
                                                       << "wayland-0"
                                                       << ""
-                                                      << "xcb" << FocusBackend::x11;
+                                                      << "xcb"
+                                                      << "" << false << FocusBackend::x11;
         QTest::newRow("Wayland, toolkit native") << ":1"
                                                  << "wayland-0"
                                                  << ""
-                                                 << "wayland" << FocusBackend::none;
+                                                 << "wayland"
+                                                 << "" << false << FocusBackend::none;
         QTest::newRow("Wayland without XWayland") << ""
                                                   << "wayland-0"
                                                   << ""
-                                                  << "wayland" << FocusBackend::none;
+                                                  << "wayland"
+                                                  << "" << false << FocusBackend::none;
         QTest::newRow("no display at all") << ""
                                            << ""
                                            << ""
-                                           << "offscreen" << FocusBackend::none;
+                                           << "offscreen"
+                                           << "" << false << FocusBackend::none;
         QTest::newRow("sway") << ""
                               << "wayland-1"
                               << "/run/user/1000/sway-ipc.sock"
-                              << "wayland" << FocusBackend::sway;
+                              << "wayland"
+                              << "" << false << FocusBackend::sway;
         QTest::newRow("sway, toolkit on XWayland") << ":0"
                                                    << "wayland-1"
                                                    << "/run/user/1000/sway-ipc.sock"
-                                                   << "xcb" << FocusBackend::sway;
+                                                   << "xcb"
+                                                   << "" << false << FocusBackend::sway;
         QTest::newRow("xcb without a display") << ""
                                                << ""
                                                << ""
-                                               << "xcb" << FocusBackend::none;
+                                               << "xcb"
+                                               << "" << false << FocusBackend::none;
+        QTest::newRow("Plasma on Wayland") << ":1"
+                                           << "wayland-0"
+                                           << ""
+                                           << "wayland"
+                                           << "KDE" << false << FocusBackend::kwin;
+        QTest::newRow("Plasma on Wayland, toolkit on XWayland") << ":1"
+                                                                << "wayland-0"
+                                                                << ""
+                                                                << "xcb"
+                                                                << "KDE" << false << FocusBackend::kwin;
+        QTest::newRow("Plasma on X11") << ":0"
+                                       << ""
+                                       << ""
+                                       << "xcb"
+                                       << "KDE" << true << FocusBackend::x11;
+        QTest::newRow("Plasma without a display") << ""
+                                                  << ""
+                                                  << ""
+                                                  << "offscreen"
+                                                  << "KDE" << false << FocusBackend::kwin;
+        QTest::newRow("Plasma named among others, in lower case")
+            << ""
+            << "wayland-0"
+            << ""
+            << "wayland"
+            << "custom:kde" << false << FocusBackend::kwin;
+        QTest::newRow("KWin on the bus, no desktop named") << ""
+                                                           << "wayland-0"
+                                                           << ""
+                                                           << "wayland"
+                                                           << "" << true << FocusBackend::kwin;
+        QTest::newRow("a desktop whose name holds KDE") << ""
+                                                        << "wayland-0"
+                                                        << ""
+                                                        << "wayland"
+                                                        << "NotKDE" << false << FocusBackend::none;
+        QTest::newRow("sway started from a Plasma login") << ""
+                                                          << "wayland-1"
+                                                          << "/run/user/1000/sway-ipc.sock"
+                                                          << "wayland"
+                                                          << "KDE" << true << FocusBackend::sway;
+        QTest::newRow("GNOME on Wayland") << ":0"
+                                          << "wayland-0"
+                                          << ""
+                                          << "wayland"
+                                          << "ubuntu:GNOME" << false << FocusBackend::none;
     }
     void picks_the_backend() {
         QFETCH(QString, display);
         QFETCH(QString, wayland_display);
         QFETCH(QString, sway_socket);
         QFETCH(QString, platform);
+        QFETCH(QString, desktop);
+        QFETCH(bool, kwin_on_bus);
         QFETCH(FocusBackend, backend);
-        const FocusSession session{display, wayland_display, sway_socket, platform};
+        const FocusSession session{display, wayland_display, sway_socket, platform, desktop, kwin_on_bus};
         QCOMPARE(focus_backend_for(session), backend);
         const std::unique_ptr<FocusWatcher> watcher = make_focus_watcher(session);
         QCOMPARE(watcher == nullptr, backend == FocusBackend::none);
