@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AutomaticProfiles</name>
+    <message>
+        <source>Automatic profiles are off until the rules file is fixed.</source>
+        <translation>Automatische Profile sind aus, bis die Regeldatei berichtigt ist.</translation>
+    </message>
+    <message>
+        <source>The mouse&apos;s settings could not be read; no profile was switched to.</source>
+        <translation>Die Einstellungen der Maus konnten nicht gelesen werden; es wurde zu keinem Profil gewechselt.</translation>
+    </message>
+    <message>
+        <source>the settings from before</source>
+        <translation>die Einstellungen von vorher</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; does not exist; it was not switched to.</source>
+        <translation>Das Profil „%1“ gibt es nicht; es wurde nicht dazu gewechselt.</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was not switched to: it was saved from another model.</source>
+        <translation>Zum Profil „%1“ wurde nicht gewechselt: Es wurde von einem anderen Modell gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>Autostart</name>
     <message>
         <source>the registry refused the change</source>
@@ -1024,6 +1047,26 @@
     <message>
         <source>DPI btn Error</source>
         <translation>Die DPI-Stufe konnte nicht gewechselt werden.</translation>
+    </message>
+    <message>
+        <source>Follow the active &amp;application</source>
+        <translation>Der aktiven Anwendung &amp;folgen</translation>
+    </message>
+    <message>
+        <source>No automatic profile active</source>
+        <translation>Kein automatisches Profil aktiv</translation>
+    </message>
+    <message>
+        <source>Automatic profile: %1</source>
+        <translation>Automatisches Profil: %1</translation>
+    </message>
+    <message>
+        <source>The rules file could not be written: %1</source>
+        <translation>Die Regeldatei konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Following the active application on %1</source>
+        <translation>Folgt der aktiven Anwendung auf %1</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>AutomaticProfiles</name>
+    <message>
+        <source>Automatic profiles are off until the rules file is fixed.</source>
+        <translation>自动配置文件已关闭，直到规则文件被修正。</translation>
+    </message>
+    <message>
+        <source>The mouse&apos;s settings could not be read; no profile was switched to.</source>
+        <translation>无法读取鼠标的设置；未切换到任何配置文件。</translation>
+    </message>
+    <message>
+        <source>the settings from before</source>
+        <translation>之前的设置</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; does not exist; it was not switched to.</source>
+        <translation>配置文件“%1”不存在；未切换到它。</translation>
+    </message>
+    <message>
+        <source>The profile &quot;%1&quot; was not switched to: it was saved from another model.</source>
+        <translation>未切换到配置文件“%1”：它保存自另一型号。</translation>
+    </message>
+</context>
+<context>
     <name>Autostart</name>
     <message>
         <source>the registry refused the change</source>
@@ -1024,6 +1047,26 @@
     <message>
         <source>DPI btn Error</source>
         <translation>切换 DPI 档位失败</translation>
+    </message>
+    <message>
+        <source>Follow the active &amp;application</source>
+        <translation>跟随活动应用程序(&amp;A)</translation>
+    </message>
+    <message>
+        <source>No automatic profile active</source>
+        <translation>没有生效的自动配置文件</translation>
+    </message>
+    <message>
+        <source>Automatic profile: %1</source>
+        <translation>自动配置文件：%1</translation>
+    </message>
+    <message>
+        <source>The rules file could not be written: %1</source>
+        <translation>无法写入规则文件：%1</translation>
+    </message>
+    <message>
+        <source>Following the active application on %1</source>
+        <translation>正在 %1 上跟随活动应用程序</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "automatic_profiles.h"
 #include "autostart.h"
 #include "bring_forward.h"
 #include "core_texts_translated.h"
@@ -73,7 +74,7 @@ void TrayCompanion::show_icon() {
     });
     icon->setIcon(tray_icon(shown_look));
     ++drawings;
-    icon->setToolTip(state_text());
+    icon->setToolTip(tooltip_text());
     icon->show();
 }
 
@@ -130,7 +131,7 @@ void TrayCompanion::follow_mouse() {
             icon->setIcon(tray_icon(next));
             ++drawings;
         }
-        const QString text = state_text();
+        const QString text = tooltip_text();
         if (icon->toolTip() != text) icon->setToolTip(text);
     }
     present_levels();
@@ -238,6 +239,59 @@ void TrayCompanion::load_profile(const QString& path) {
     QStringList body = loaded->changes;
     if (loaded->already_held > 0) body << translated(already_held_line(loaded->already_held));
     notify(loaded->headline, NoticeUrgency::normal, body.join(QLatin1Char('\n')));
+}
+
+void TrayCompanion::show_automatic_profiles(AutomaticProfiles& profiles) {
+    automatic = &profiles;
+    follow_action = new QAction(tr("Follow the active &application"), menu.get());
+    follow_action->setCheckable(true);
+    active_profile_action = new QAction(menu.get());
+    active_profile_action->setEnabled(false);
+    menu->insertAction(autostart_action, follow_action);
+    menu->insertAction(autostart_action, active_profile_action);
+    connect(follow_action, &QAction::toggled, this, &TrayCompanion::set_following);
+    connect(automatic, &AutomaticProfiles::rules_changed, this, &TrayCompanion::present_automatic);
+    connect(automatic, &AutomaticProfiles::active_profile_changed, this, &TrayCompanion::present_automatic);
+    connect(automatic, &AutomaticProfiles::notice, this,
+            [this](const QString& text, const QString& body) { notify(text, NoticeUrgency::normal, body); });
+    present_automatic();
+}
+
+// The tick follows the rules file, which torvalectl and the window write too.
+void TrayCompanion::present_automatic() {
+    if (!automatic) return;
+    {
+        const QSignalBlocker quiet(follow_action);
+        follow_action->setChecked(automatic->following());
+    }
+    follow_action->setEnabled(automatic->switchable());
+    const QString active = automatic->active_profile();
+    active_profile_action->setText(active.isEmpty() ? tr("No automatic profile active")
+                                                    : tr("Automatic profile: %1").arg(active));
+    active_profile_action->setVisible(automatic->following());
+    if (icon) {
+        const QString text = tooltip_text();
+        if (icon->toolTip() != text) icon->setToolTip(text);
+    }
+}
+
+void TrayCompanion::set_following(bool on) {
+    if (const std::optional<QString> failure = automatic->set_following(on))
+        notify(tr("The rules file could not be written: %1").arg(*failure), NoticeUrgency::normal, {});
+    present_automatic();
+}
+
+// The mouse's state; under it, while automatic profiles are on, the active
+// profile and the desktop followed.
+QString TrayCompanion::tooltip_text() const {
+    QString text = state_text();
+    if (!automatic || !automatic->following()) return text;
+    const QString active = automatic->active_profile();
+    if (!active.isEmpty()) text += QLatin1Char('\n') + tr("Automatic profile: %1").arg(active);
+    const QString backend = automatic->backend_name();
+    if (!backend.isEmpty())
+        text += QLatin1Char('\n') + tr("Following the active application on %1").arg(backend);
+    return text;
 }
 
 // The tick is whether the entry is there, not what was last chosen.

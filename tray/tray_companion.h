@@ -14,6 +14,7 @@
 #include "live_mouse.h"
 #include "tray_icon_image.h"
 
+class AutomaticProfiles;
 class Preferences;
 class QWidget;
 class QAction;
@@ -37,6 +38,10 @@ public:
 
     // Whether the desktop has a tray to live in.
     static bool available();
+
+    // Automatic profiles from the menu: the tick that turns them on and off,
+    // the active profile, and what they have to say.
+    void show_automatic_profiles(AutomaticProfiles& automatic);
 
     void show_window();
     // Makes the icon, when the desktop's tray host has come.
@@ -63,6 +68,9 @@ private:
     void present_profiles();
     void load_profile(const QString& path);
     void present_autostart();
+    void present_automatic();
+    void set_following(bool on);
+    QString tooltip_text() const;
     void set_start_with_desktop(bool on);
     void tell_unsaved_preferences(const std::optional<QString>& failure);
     void quit();
@@ -81,6 +89,9 @@ private:
     QList<QAction*> level_actions;
     QMenu* profiles_menu = nullptr;  // the saved profiles
     QAction* autostart_action = nullptr;
+    AutomaticProfiles* automatic = nullptr;
+    QAction* follow_action = nullptr;
+    QAction* active_profile_action = nullptr;  // shown, never chosen
 
     TrayLook shown_look;
     bool level_unknown = false;  // the battery read a level above full charge

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 
+#include "automatic_profiles.h"
 #include "autostart.h"
 #include "catalogues.h"
 #include "file_size_limit.h"
@@ -32,6 +33,7 @@
 #include "preferences.h"
 #include "private_bus.h"
 #include "profile_file.h"
+#include "rules_file.h"
 #include "tray_companion.h"
 #include "tray_host_watch.h"
 #include "window_fixture.h"
@@ -122,6 +124,14 @@ QStringList running_timers() {
     return running;
 }
 
+// The desktop as the test plays it, for automatic profiles.
+class FakeFocus : public FocusWatcher {
+public:
+    QString backend_name() const override { return QStringLiteral("test desktop"); }
+    bool start() override { return true; }
+    void take(const QStringList& names) { report(names); }
+};
+
 QString profiles_path() {
     return QString::fromStdU16String(profile_folder().value_or(std::filesystem::path()).u16string());
 }
@@ -172,6 +182,9 @@ private slots:
     void a_late_tray_host_is_heard_of_without_polling_data();
     void a_late_tray_host_is_heard_of_without_polling();
     void follows_the_live_mouse_with_no_program_window();
+    void automatic_profiles_from_the_menu();
+    void automatic_profiles_keep_the_mnemonics_apart_data();
+    void automatic_profiles_keep_the_mnemonics_apart();
 
 private:
     void open_tray(const virtual_mouse::Settings& settings = virtual_mouse::factory_settings(),
@@ -1227,6 +1240,94 @@ void TrayTest::follows_the_live_mouse_with_no_program_window() {
     virtual_mouse::unplug(mouse);
     QTRY_COMPARE(item_tooltip(), QStringLiteral("No mouse"));
     QVERIFY(script.messages.isEmpty());
+}
+
+// The tick writes the rules' switch, the active profile is named in the menu
+// and the tooltip, and what automatic profiles have to say is a notification.
+void TrayTest::automatic_profiles_from_the_menu() {
+    open_tray();
+    write_profiles({{"game", R"({"angle_snapping": true})"}});
+    const std::filesystem::path rules = *rules_path();
+    write_rules(rules, {false, std::nullopt, {{"shooter", "game"}}});
+    FakeFocus* desktop = nullptr;
+    AutomaticProfiles automatic(window->live_mouse(), rules, profile_folder(),
+                                [&desktop]() -> std::unique_ptr<FocusWatcher> {
+                                    auto made = std::make_unique<FakeFocus>();
+                                    desktop = made.get();
+                                    return made;
+                                });
+    tray->show_automatic_profiles(automatic);
+    automatic.start();
+
+    const QString follow = QStringLiteral("Follow the active _application");
+    const QString mouse_alone = QStringLiteral("ZEP Vanta 4K Wireless: 80 %");
+    QCOMPARE(menu_item(follow).toggle_type, QStringLiteral("checkmark"));
+    QCOMPARE(menu_item(follow).toggle_state, 0);
+    QVERIFY(menu_item(follow).enabled);
+    QCOMPARE(menu_item(QStringLiteral("No automatic profile active")).id, 0);  // hidden while off
+    QCOMPARE(tray->tooltip(), mouse_alone);
+
+    click_menu_item(follow);
+    QVERIFY(read_rules(rules).enabled);
+    QCOMPARE(read_rules(rules).rules, (std::vector<profile_rule>{{"shooter", "game"}}));
+    QTRY_COMPARE(menu_item(follow).toggle_state, 1);
+    QVERIFY(!menu_item(QStringLiteral("No automatic profile active")).enabled);
+    QCOMPARE(tray->tooltip(),
+             mouse_alone + QStringLiteral("\nFollowing the active application on test desktop"));
+
+    QVERIFY(desktop);
+    desktop->take({QStringLiteral("shooter")});
+    script.advance(static_cast<int>(FOCUS_HOLD_MS));
+    QCOMPARE(virtual_mouse::settings(mouse).angle, 1);
+    QVERIFY(!menu_item(QStringLiteral("Automatic profile: game")).enabled);
+    QCOMPARE(menu_item(QStringLiteral("No automatic profile active")).id, 0);
+    QCOMPARE(tray->tooltip(),
+             mouse_alone + QStringLiteral("\nAutomatic profile: game"
+                                          "\nFollowing the active application on test desktop"));
+    QCOMPARE(notices(), QStringList());
+
+    // A broken file: said by notification, the tick off and greyed out.
+    QFile broken(QString::fromStdU16String(rules.u16string()));
+    QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("{");
+    broken.close();
+    QTRY_VERIFY(!menu_item(follow).enabled);
+    QCOMPARE(menu_item(follow).toggle_state, 0);
+    const QStringList said = notices();
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.at(0).startsWith(
+                 QStringLiteral("1 Automatic profiles are off until the rules file is fixed.\t")),
+             qPrintable(said.at(0)));
+    QCOMPARE(tray->tooltip(), mouse_alone);
+}
+
+void TrayTest::automatic_profiles_keep_the_mnemonics_apart_data() {
+    menu_has_mnemonics_in_every_language_data();
+}
+
+// The tick's letter is no other entry's, in every language; the active
+// profile's name is shown, never chosen.
+void TrayTest::automatic_profiles_keep_the_mnemonics_apart() {
+    QFETCH(QString, locale);
+    install_translations(*QCoreApplication::instance(), QLocale(locale));
+    open_tray();
+    const std::filesystem::path rules = *rules_path();
+    write_rules(rules, {true, std::nullopt, {}});
+    AutomaticProfiles automatic(window->live_mouse(), rules, profile_folder(),
+                                [] { return std::make_unique<FakeFocus>(); });
+    tray->show_automatic_profiles(automatic);
+    automatic.start();
+    QStringList entries;
+    QStringList shown_only;
+    for (const QAction* action : tray->context_menu().actions()) {
+        if (action->isSeparator() || !action->isVisible()) continue;
+        entries << action->text();
+        if (!action->isEnabled()) shown_only << action->text();
+    }
+    install_translations(*QCoreApplication::instance(), QLocale::c());
+    QCOMPARE(shown_only.size(), 1);
+    const QStringList faults = mnemonic_faults(entries, shown_only);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 int main(int argc, char* argv[]) {
