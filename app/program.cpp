@@ -1,13 +1,18 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
+#include "automatic_profiles.h"
+#include "desktop_notifications.h"
+#include "focus_watcher.h"
 #include "form_zep.h"
 #include "preferences.h"
+#include "profile_file.h"
 #include "single_instance.h"
 #include "tray_companion.h"
 #include "tray_host_watch.h"
@@ -66,6 +71,11 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
     if (!window.device_found() && !in_background) return 1;
 
     Preferences preferences;
+    // Automatic profiles for the window and the tray alike; the desktop is
+    // asked only while the rules are on.
+    AutomaticProfiles automatic(window.live_mouse(), rules_path(), profile_folder(), [] {
+        return make_focus_watcher(FocusSession::from_environment(QGuiApplication::platformName()));
+    });
     std::unique_ptr<TrayCompanion> tray;
     if (tray_available || waits_for_tray)
         tray = std::make_unique<TrayCompanion>(
@@ -73,6 +83,16 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
             tray_available ? TrayCompanion::Icon::now : TrayCompanion::Icon::later);
     if (waits_for_tray)
         QObject::connect(host.get(), &TrayHostWatch::host_arrived, tray.get(), &TrayCompanion::show_icon);
+
+    const Notify notify_without_tray = tray ? Notify() : desktop_notifications(nullptr);
+    if (tray)
+        tray->show_automatic_profiles(automatic);
+    else
+        QObject::connect(&automatic, &AutomaticProfiles::notice, &automatic,
+                         [&notify_without_tray](const QString& text, const QString& body) {
+                             notify_without_tray(text, NoticeUrgency::normal, body);
+                         });
+    automatic.start();
     serve_later_starts(instance, window);
     if (!in_background || !profile.isEmpty()) window.show();
     // Asked once the window is up, from the event loop.
