@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <iostream>
+#include <cstdio>
 
 #include "catalogues.h"
 #include "file_name_text.h"
@@ -10,7 +10,7 @@
 
 int main(int argc, char* argv[]) {
     // Help and the version need no mouse and no display.
-    if (const auto status = answer_information_request({argv, static_cast<std::size_t>(argc)}, std::cout))
+    if (const auto status = answer_information_request({argv, static_cast<std::size_t>(argc)}, stdout))
         return *status;
     // Every exchange waits 30 ms for the mouse: it is found and read while
     // the toolkit starts and the window is built.

@@ -3,8 +3,8 @@
 // the mouse or a display, and the program ends.
 #pragma once
 
+#include <cstdio>
 #include <optional>
-#include <ostream>
 #include <span>
 #include <string_view>
 
@@ -23,5 +23,6 @@ inline constexpr std::string_view PROGRAM_USAGE =
 
 // The exit status when the arguments (the program's name first) ask for
 // help or the version, which is printed on `out`: 0, or 1 when it could not
-// be written. Nothing when the program is to start.
-std::optional<int> answer_information_request(std::span<char* const> arguments, std::ostream& out);
+// be written. Nothing when the program is to start. A C file, not a stream:
+// the C++ streams would bring their locales into every start's memory.
+std::optional<int> answer_information_request(std::span<char* const> arguments, std::FILE* out);

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <utility>
 
 #include "battery_warnings.h"
+#include "file_names.h"
 
 namespace fs = std::filesystem;
 using std::chrono::sys_seconds;
@@ -41,6 +43,33 @@ std::error_code last_error() {
     return {errno != 0 ? errno : EIO, std::generic_category()};
 }
 
+// Plain C files rather than streams: a stream brings the C++ locales into
+// the program's memory, for lines of digits that need none.
+struct file_closer {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using open_file = std::unique_ptr<std::FILE, file_closer>;
+
+// The next line of the file, without its newline; false at the end of the
+// file, a read error, or a last line without its newline, which the end of
+// the file cut short.
+bool next_line(std::FILE* in, std::string& line) {
+    line.clear();
+    for (int c = std::getc(in); c != EOF; c = std::getc(in)) {
+        if (c == '\n') return true;
+        line += static_cast<char>(c);
+    }
+    return false;
+}
+
+// Written whole and closed, each step checked.
+bool write_and_close(open_file out, std::string_view bytes) {
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size() && std::fflush(out.get()) == 0;
+    return std::fclose(out.release()) == 0 && written;
+}
+
 // Why the path is no file to read or append to; an empty code when nothing
 // is there yet, nothing when it is a regular file. A FIFO put there would
 // keep the reader waiting.
@@ -62,8 +91,9 @@ struct file_readings {
 // The first reading of a whole line, which is the oldest as the file is
 // written in time order; nothing when there is none or the file cannot be read.
 std::optional<sys_seconds> first_reading(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    for (std::string line; std::getline(in, line) && !in.eof();)
+    const open_file in(open_to_read(file));
+    if (!in) return std::nullopt;
+    for (std::string line; next_line(in.get(), line);)
         if (const std::optional<BatterySample> sample = battery_history_sample(line)) return sample->time;
     return std::nullopt;
 }
@@ -77,21 +107,21 @@ file_readings read_readings(const fs::path& file, std::optional<BatteryHistoryFa
         return read;
     }
     errno = 0;
-    std::ifstream in(file, std::ios::binary);
+    const open_file in(open_to_read(file));
     if (!in) {
         failure = BatteryHistoryFailure{file, last_error()};
         return read;
     }
-    for (std::string line; std::getline(in, line);) {
-        // A line the end of the file cut short was being written when the
-        // program stopped.
-        if (in.eof()) break;
+    // A line the end of the file cut short was being written when the
+    // program stopped.
+    for (std::string line; next_line(in.get(), line);) {
         const std::optional<BatterySample> sample = battery_history_sample(line);
         if (!sample) continue;
         read.samples.push_back(*sample);
         if (!read.oldest || sample->time < *read.oldest) read.oldest = sample->time;
     }
-    if (in.bad()) failure = BatteryHistoryFailure{file, std::make_error_code(std::errc::io_error)};
+    if (std::ferror(in.get()) != 0)
+        failure = BatteryHistoryFailure{file, std::make_error_code(std::errc::io_error)};
     return read;
 }
 
@@ -207,24 +237,19 @@ std::optional<BatteryHistoryFailure> BatteryHistory::append(const BatterySample&
         oldest_known_ = true;
     }
     errno = 0;
-    std::fstream out(file_, std::ios::in | std::ios::out | std::ios::app | std::ios::binary);
+    open_file out(open_to_append(file_));
     if (!out) return BatteryHistoryFailure{file_, last_error()};
     std::string line = battery_history_line(sample) + '\n';
     // A line cut short by a crash is left to itself: the new one starts
-    // below it.
-    out.seekg(0, std::ios::end);
-    if (out.tellg() > 0) {
-        out.seekg(-1, std::ios::end);
-        char last = '\n';
-        if (!out.get(last)) return BatteryHistoryFailure{file_, std::make_error_code(std::errc::io_error)};
+    // below it. Every write goes to the end, wherever the last read was.
+    if (std::fseek(out.get(), -1, SEEK_END) == 0) {
+        const int last = std::getc(out.get());
+        if (last == EOF) return BatteryHistoryFailure{file_, std::make_error_code(std::errc::io_error)};
         if (last != '\n') line.insert(line.begin(), '\n');
+        // Reading and then writing needs a positioning in between.
+        std::fseek(out.get(), 0, SEEK_END);
     }
-    errno = 0;
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.flush();
-    if (!out) return BatteryHistoryFailure{file_, last_error()};
-    out.close();
-    if (out.fail()) return BatteryHistoryFailure{file_, last_error()};
+    if (!write_and_close(std::move(out), line)) return BatteryHistoryFailure{file_, last_error()};
 
     samples_.push_back(sample);
     if (!oldest_on_file_ || sample.time < *oldest_on_file_) oldest_on_file_ = sample.time;
@@ -254,12 +279,9 @@ std::optional<BatteryHistoryFailure> BatteryHistory::rewrite(sys_seconds cutoff)
     fs::path temporary = file_;
     temporary += ".new";
     errno = 0;
-    std::ofstream out(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
+    open_file out(open_to_write(temporary));
     if (!out) return BatteryHistoryFailure{temporary, last_error()};
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    out.close();
-    if (out.fail()) {
+    if (!write_and_close(std::move(out), text)) {
         const std::error_code written = last_error();
         std::error_code ignored;
         fs::remove(temporary, ignored);

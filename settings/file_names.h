@@ -31,6 +31,11 @@ std::string escaped_name(std::string_view bytes);
 
 // The file opened for reading its bytes; nullptr with errno set.
 std::FILE* open_to_read(const std::filesystem::path& path);
+// The file opened for appending bytes, made when missing; it can be read
+// too. nullptr with errno set.
+std::FILE* open_to_append(const std::filesystem::path& path);
+// The file emptied, or made, for writing bytes; nullptr with errno set.
+std::FILE* open_to_write(const std::filesystem::path& path);
 // The same for a regular file only. On POSIX it is opened without waiting
 // (a FIFO without a writer would keep the caller), and what turns out to be
 // no regular file is closed again, with `not_regular` set; on Windows, which

@@ -26,6 +26,14 @@ std::FILE* open_to_read(const std::filesystem::path& path) {
     return std::fopen(path.c_str(), "rb");
 }
 
+std::FILE* open_to_append(const std::filesystem::path& path) {
+    return std::fopen(path.c_str(), "a+b");
+}
+
+std::FILE* open_to_write(const std::filesystem::path& path) {
+    return std::fopen(path.c_str(), "wb");
+}
+
 std::FILE* open_regular_file_to_read(const std::filesystem::path& path, bool& not_regular) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer. A regular file's
     // reads never wait, so the flag changes nothing for it.

@@ -4,11 +4,29 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "program_options.h"
 #include "torvale_version.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Everything written to the file, from its start.
+QByteArray contents(std::FILE* file) {
+    std::rewind(file);
+    QByteArray bytes;
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) bytes.append(static_cast<char>(c));
+    return bytes;
+}
+
+}  // namespace
 
 class ProgramOptionsTest : public QObject {
     Q_OBJECT
@@ -48,18 +66,20 @@ void ProgramOptionsTest::answered() {
     std::vector<char*> argv;
     for (QByteArray& argument : bytes) argv.push_back(argument.data());
 
-    std::ostringstream out;
-    const std::optional<int> answer = answer_information_request(argv, out);
+    const OpenFile out(std::tmpfile());
+    QVERIFY(out);
+    const std::optional<int> answer = answer_information_request(argv, out.get());
     QCOMPARE(answer.value_or(-1), status);
-    QCOMPARE(QString::fromStdString(out.str()), printed);
+    QCOMPARE(QString::fromUtf8(contents(out.get())), printed);
 }
 
 void ProgramOptionsTest::an_unwritable_answer_fails() {
     QByteArray name("torvale"), option("--version");
     std::vector<char*> argv{name.data(), option.data()};
-    std::ostringstream out;
-    out.setstate(std::ios::badbit);
-    QCOMPARE(answer_information_request(argv, out), std::optional<int>(1));
+    // A full disk: every write fails.
+    const OpenFile out(std::fopen("/dev/full", "w"));
+    QVERIFY(out);
+    QCOMPARE(answer_information_request(argv, out.get()), std::optional<int>(1));
 }
 
 void ProgramOptionsTest::the_man_page_names_every_option() {
