@@ -116,6 +116,8 @@ void AutomaticProfiles::apply(profile_rules rules) {
         start_following();
     else if (!current.enabled)
         stop_following();
+    // The new rules may name another of the focused application's names.
+    if (watcher) focus_changed();
     schedule();
     emit rules_changed();
 }

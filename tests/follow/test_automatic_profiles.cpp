@@ -80,6 +80,7 @@ private slots:
     void a_broken_rules_file_is_refused_with_nothing_written_data();
     void a_broken_rules_file_is_refused_with_nothing_written();
     void the_rules_file_is_followed_on_disk();
+    void new_rules_may_name_the_other_name_of_the_focus();
     void the_feature_is_turned_on_and_off_by_writing_the_rules();
     void a_desktop_without_a_backend_is_said_once();
 
@@ -410,6 +411,23 @@ void AutomaticProfilesTest::the_rules_file_is_followed_on_disk() {
     QTRY_VERIFY(!automatic->following());
     QCOMPARE(automatic->backend_name(), QString());
     QVERIFY(changed.count() >= 3);
+    QCOMPARE(notices->count(), 0);
+}
+
+void AutomaticProfilesTest::new_rules_may_name_the_other_name_of_the_focus() {
+    start_mouse();
+    start_following(two_rules);
+    focus({"code-oss", "Editor"});
+    script.advance(hold);
+    QCOMPARE(automatic->active_profile(), QStringLiteral("desk"));
+
+    // Now the instance has the rule, and the class none.
+    const profile_rules by_instance{true, std::nullopt, {{"code-oss", "game"}}};
+    write_rules(rules_file(), by_instance);
+    QTRY_COMPARE(automatic->rules(), by_instance);
+    script.advance(hold);
+    QCOMPARE(automatic->active_profile(), QStringLiteral("game"));
+    QCOMPARE(virtual_mouse::settings(device).angle, std::uint8_t{1});
     QCOMPARE(notices->count(), 0);
 }
 
