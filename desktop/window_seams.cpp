@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "battery_window_module.h"
 #include "message_box.h"
 #include "zep_platform.h"
 
@@ -66,5 +67,6 @@ WindowSeams WindowSeams::real() {
             dialog.setDefaultSuffix(QStringLiteral("json"));
             return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         },
+        battery_window_module_files,
     };
 }

@@ -64,5 +64,8 @@ struct WindowSeams {
     std::function<QString(QWidget* parent, const QString& caption, const QString& start)> choose_file_to_open;
     std::function<QString(QWidget* parent, const QString& caption, const QString& start)> choose_file_to_save;
 
+    // The files the Battery window's module is loaded from, tried in order.
+    std::function<QStringList()> battery_window_modules;
+
     static WindowSeams real();
 };

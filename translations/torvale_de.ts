@@ -70,6 +70,13 @@
     </message>
 </context>
 <context>
+    <name>BatteryWindowModule</name>
+    <message>
+        <source>The Battery window cannot be opened: its part of Torvale is missing or cannot be loaded. Installing Torvale again should bring it back.</source>
+        <translation>Das Akku-Fenster kann nicht geöffnet werden: Dieser Teil von Torvale fehlt oder lässt sich nicht laden. Torvale erneut zu installieren, sollte ihn wiederherstellen.</translation>
+    </message>
+</context>
+<context>
     <name>FocusWatcher</name>
     <message>
         <source>automatic profiles are not available on this desktop</source>
@@ -343,10 +350,6 @@
         <translation>Begradigt leicht wellige, von Hand gezogene Linien.</translation>
     </message>
     <message>
-        <source>How much charge the mouse&apos;s battery has left.</source>
-        <translation>Wie viel Ladung der Akku der Maus noch hat.</translation>
-    </message>
-    <message>
         <source>Turns the mouse&apos;s light on or off.</source>
         <translation>Schaltet die Beleuchtung der Maus ein oder aus.</translation>
     </message>
@@ -413,6 +416,10 @@
     <message>
         <source>The reset was sent and the mouse accepted it, but it did not come back.</source>
         <translation>Das Zurücksetzen wurde gesendet und von der Maus angenommen, aber sie hat sich danach nicht wieder gemeldet.</translation>
+    </message>
+    <message>
+        <source>How much charge the mouse&apos;s battery has left. Double-click for its history.</source>
+        <translation>Wie viel Ladung der Akku der Maus noch hat. Ein Doppelklick zeigt den Verlauf.</translation>
     </message>
 </context>
 <context>
@@ -1067,6 +1074,10 @@
     <message>
         <source>Following the active application on %1</source>
         <translation>Folgt der aktiven Anwendung auf %1</translation>
+    </message>
+    <message>
+        <source>&amp;Battery…</source>
+        <translation>Ak&amp;ku…</translation>
     </message>
 </context>
 <context>

@@ -70,6 +70,13 @@
     </message>
 </context>
 <context>
+    <name>BatteryWindowModule</name>
+    <message>
+        <source>The Battery window cannot be opened: its part of Torvale is missing or cannot be loaded. Installing Torvale again should bring it back.</source>
+        <translation>无法打开电池窗口：Torvale 的这一部分缺失或无法加载。重新安装 Torvale 应可将其恢复。</translation>
+    </message>
+</context>
+<context>
     <name>FocusWatcher</name>
     <message>
         <source>automatic profiles are not available on this desktop</source>
@@ -343,10 +350,6 @@
         <translation>将手绘时略有抖动的线条修正为直线。</translation>
     </message>
     <message>
-        <source>How much charge the mouse&apos;s battery has left.</source>
-        <translation>鼠标电池的剩余电量。</translation>
-    </message>
-    <message>
         <source>Turns the mouse&apos;s light on or off.</source>
         <translation>打开或关闭鼠标的灯光。</translation>
     </message>
@@ -413,6 +416,10 @@
     <message>
         <source>The reset was sent and the mouse accepted it, but it did not come back.</source>
         <translation>恢复出厂设置命令已发送并被鼠标接受，但鼠标之后没有重新连接。</translation>
+    </message>
+    <message>
+        <source>How much charge the mouse&apos;s battery has left. Double-click for its history.</source>
+        <translation>鼠标电池的剩余电量。双击查看电量历史。</translation>
     </message>
 </context>
 <context>
@@ -1067,6 +1074,10 @@
     <message>
         <source>Following the active application on %1</source>
         <translation>正在 %1 上跟随活动应用程序</translation>
+    </message>
+    <message>
+        <source>&amp;Battery…</source>
+        <translation>电池(&amp;B)…</translation>
     </message>
 </context>
 <context>

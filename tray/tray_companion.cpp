@@ -11,6 +11,7 @@
 
 #include "automatic_profiles.h"
 #include "autostart.h"
+#include "battery_window_module.h"
 #include "bring_forward.h"
 #include "core_texts_translated.h"
 #include "mouse_records.h"
@@ -86,6 +87,7 @@ bool TrayCompanion::available() {
 // separators as the mouse reports them.
 void TrayCompanion::build_menu() {
     menu->addAction(tr("&Show Torvale"), this, &TrayCompanion::show_window);
+    menu->addAction(tr("&Battery…"), this, &TrayCompanion::show_battery_window);
     menu->addSeparator();
     level_group = new QActionGroup(menu.get());
     level_group->setExclusive(true);
@@ -320,6 +322,10 @@ void TrayCompanion::tell_unsaved_preferences(const std::optional<QString>& failu
 
 void TrayCompanion::show_window() {
     bring_forward(window);
+}
+
+void TrayCompanion::show_battery_window() {
+    open_battery_window(&window, mouse.battery_history_file(), mouse.seams());
 }
 
 void TrayCompanion::quit() {

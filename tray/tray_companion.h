@@ -1,6 +1,6 @@
 // The companion in the desktop's tray: the mouse's battery at a glance in
-// its icon and tooltip, warnings before the battery runs out, the DPI level
-// and the window from its menu. While it lives, closing the window hides it.
+// its icon and tooltip, warnings before the battery runs out, the DPI level,
+// the window and the Battery window from its menu. While it lives, closing the window hides it.
 #pragma once
 
 #include <QList>
@@ -44,6 +44,8 @@ public:
     void show_automatic_profiles(AutomaticProfiles& automatic);
 
     void show_window();
+    // The Battery window on the mouse's history, from its module.
+    void show_battery_window();
     // Makes the icon, when the desktop's tray host has come.
     void show_icon();
     bool icon_shown() const { return icon != nullptr; }

@@ -331,6 +331,7 @@ void FormZEP::attach_handlers() {
     // of the pair, so a switch either way runs the handler once.
     connect(zep_led_state_checkBox, &QCheckBox::toggled, this,
             &FormZEP::zep_led_state_checkBox_CheckedChanged);
+    watch_battery_bar();
     connect(zep_led_static_radioButton, &QRadioButton::toggled, this,
             &FormZEP::zep_led_static_radioButton_CheckedChanged);
     connect(zep_polling_rate_trackBar, &TrackBar::valueChanged, this,

@@ -37,7 +37,8 @@ void FormZEP::explain_controls() {
     zep_liftoff_high_radioButton->setToolTip(
         tr("The mouse keeps tracking when it is lifted a little higher."));
     zep_angle_checkBox->setToolTip(tr("Straightens slightly wavy lines drawn by hand into straight ones."));
-    zep_battery_progressBar->setToolTip(tr("How much charge the mouse's battery has left."));
+    zep_battery_progressBar->setToolTip(
+        tr("How much charge the mouse's battery has left. Double-click for its history."));
 
     zep_led_state_checkBox->setToolTip(tr("Turns the mouse's light on or off."));
     zep_led_static_radioButton->setToolTip(tr("The light stays lit evenly."));

@@ -313,6 +313,9 @@ private:
     void list_saved_profiles();
 
     void present_battery();
+    // A double-click on the battery bar opens the Battery window.
+    void watch_battery_bar();
+    void show_battery_window();
 
     WindowSeams seams;
     std::unique_ptr<LiveMouse> mouse;

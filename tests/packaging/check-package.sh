@@ -42,7 +42,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
-for library in libhidapi-hidraw0 libqt6widgets6 libc6; do
+# Qt Charts from the Battery window's module, which the program itself does not link.
+for library in libhidapi-hidraw0 libqt6widgets6 libc6 libqt6charts6; do
     [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library (computed from the binaries?): $depends"
 done
 recommends=$(field Recommends)

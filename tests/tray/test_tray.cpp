@@ -27,6 +27,7 @@
 
 #include "automatic_profiles.h"
 #include "autostart.h"
+#include "battery_history.h"
 #include "catalogues.h"
 #include "file_size_limit.h"
 #include "mouse_load.h"
@@ -160,6 +161,7 @@ private slots:
     void dpi_level_from_the_menu_keeps_what_changed_behind();
     void a_failed_level_write_is_told_as_the_window_tells_it();
     void menu_holds_its_items_in_order();
+    void battery_item_opens_one_battery_window();
     void menu_has_mnemonics_in_every_language_data();
     void menu_has_mnemonics_in_every_language();
     void autostart_entry_follows_the_tick();
@@ -255,6 +257,8 @@ void TrayTest::init() {
     QFile::remove(Preferences::default_file());
     QFile::remove(autostart_location());
     QDir(profiles_path()).removeRecursively();
+    // Each case's readings make a history of their own.
+    std::filesystem::remove_all(battery_history_folder().value());
     host_lines.clear();
     item_service.clear();
     new_icons = 0;
@@ -687,9 +691,9 @@ void TrayTest::menu_holds_its_items_in_order() {
     open_tray(settings);
     QStringList labels;
     for (const MenuItem& item : menu_items()) labels.append(item.label);
-    QCOMPARE(labels,
-             (QStringList{"_Show Torvale", "Level _1: 400 DPI", "Level _2: 800 DPI", "Level _3: 1600 DPI",
-                          "_Profiles", "No saved profiles", "Start with the _desktop", "_Quit"}));
+    QCOMPARE(labels, (QStringList{"_Show Torvale", "_Battery…", "Level _1: 400 DPI", "Level _2: 800 DPI",
+                                  "Level _3: 1600 DPI", "_Profiles", "No saved profiles",
+                                  "Start with the _desktop", "_Quit"}));
     QVERIFY(!menu_item("No saved profiles").enabled);
     QCOMPARE(menu_item("Start with the _desktop").toggle_type, QStringLiteral("checkmark"));
 
@@ -698,8 +702,23 @@ void TrayTest::menu_holds_its_items_in_order() {
     QTRY_COMPARE(window->mouse_state(), FormZEP::MouseState::disconnected);
     labels.clear();
     for (const MenuItem& item : menu_items()) labels.append(item.label);
-    QCOMPARE(labels, (QStringList{"_Show Torvale", "_Profiles", "No saved profiles",
+    QCOMPARE(labels, (QStringList{"_Show Torvale", "_Battery…", "_Profiles", "No saved profiles",
                                   "Start with the _desktop", "_Quit"}));
+}
+
+// The Battery window, over the program's window, once however often it is asked for.
+void TrayTest::battery_item_opens_one_battery_window() {
+    open_tray();
+    for (int time = 0; time < 2; ++time) {
+        click_menu_item(QStringLiteral("_Battery…"));
+        QList<QWidget*> opened;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("BatteryWindow")) opened.append(widget);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.front()->parentWidget(), window.get());
+        QVERIFY(opened.front()->isVisible());
+    }
+    QVERIFY(script.messages.isEmpty());
 }
 
 void TrayTest::menu_has_mnemonics_in_every_language_data() {
@@ -721,7 +740,7 @@ void TrayTest::menu_has_mnemonics_in_every_language() {
     for (const QAction* action : tray->context_menu().actions())
         if (!action->isSeparator()) entries << action->text();
     install_translations(*QCoreApplication::instance(), QLocale::c());
-    QCOMPARE(entries.size(), 11);
+    QCOMPARE(entries.size(), 12);
     const QStringList faults = mnemonic_faults(entries);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }

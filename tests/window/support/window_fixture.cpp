@@ -68,6 +68,10 @@ const std::array<MenuLeaf, 26> key_menu_leaves{{
     {"pollingRate_Loop_ToolStripMenuItem", "Polling Rate Loop", 29},
 }};
 
+QString built_battery_window_module() {
+    return QStringLiteral(BUILT_BATTERY_WINDOW_MODULE);
+}
+
 WindowSeams ScriptedSeams::seams() {
     return {
         [this](QWidget*, const QString& text) { messages.append(text); },
@@ -110,6 +114,7 @@ WindowSeams ScriptedSeams::seams() {
             file_dialogs.append({caption, start});
             return files_to_save.isEmpty() ? QString() : files_to_save.takeFirst();
         },
+        [this] { return battery_window_modules; },
     };
 }
 

@@ -55,6 +55,9 @@ inline const QString reset_without_return =
 // Every leaf, in menu order.
 extern const std::array<MenuLeaf, 26> key_menu_leaves;
 
+// The Battery window's module as this build tree has it.
+QString built_battery_window_module();
+
 // Answers the window's dialogs from queues and records what it showed.
 struct ScriptedSeams {
     QStringList messages;                         // texts of the message boxes, in order
@@ -72,6 +75,9 @@ struct ScriptedSeams {
     // The screen area the window may take: large enough for every layout
     // the tests build, unless a test sets a smaller one.
     QRect screen_area{0, 0, 8192, 8192};
+    // The files the Battery window's module is loaded from: the one built
+    // here, unless a test says otherwise.
+    QStringList battery_window_modules{built_battery_window_module()};
 
     WindowSeams seams();
 
