@@ -1079,6 +1079,11 @@
         <source>&amp;Battery…</source>
         <translation>Ak&amp;ku…</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>the battery&apos;s level, then the time left</comment>
+        <translation>%1, %2</translation>
+    </message>
 </context>
 <context>
     <name>WindowSeams</name>

@@ -161,8 +161,14 @@ QString TrayCompanion::state_text() const {
                         : tr("%1: battery level unknown").arg(model_name(mouse.model()));
     }
     if (!shown_look.gauge) return model_name(mouse.model());
-    return shown_look.charging ? tr("%1: %2 %, charging").arg(model_name(mouse.model())).arg(shown_look.level)
-                               : tr("%1: %2 %").arg(model_name(mouse.model())).arg(shown_look.level);
+    const QString level = shown_look.charging
+                              ? tr("%1: %2 %, charging").arg(model_name(mouse.model())).arg(shown_look.level)
+                              : tr("%1: %2 %").arg(model_name(mouse.model())).arg(shown_look.level);
+    // The time left, or to full, only where the history tells it.
+    const std::optional<BatteryEstimate>& left = mouse.time_left();
+    if (!left || left->charging != shown_look.charging) return level;
+    return tr("%1, %2", "the battery's level, then the time left")
+        .arg(level, translated(battery_estimate_text(*left)));
 }
 
 void TrayCompanion::warn(BatteryNotice notice, int level) {

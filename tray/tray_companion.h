@@ -1,6 +1,7 @@
 // The companion in the desktop's tray: the mouse's battery at a glance in
-// its icon and tooltip, warnings before the battery runs out, the DPI level,
-// the window and the Battery window from its menu. While it lives, closing the window hides it.
+// its icon and tooltip (with the time left when the history tells it),
+// warnings before the battery runs out, the DPI level, the window and the
+// Battery window from its menu. While it lives, closing the window hides it.
 #pragma once
 
 #include <QList>

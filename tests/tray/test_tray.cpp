@@ -139,6 +139,8 @@ QString profiles_path() {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(std::vector<BatterySample>)
+
 class TrayTest : public QObject, private WindowUnderTest {
     Q_OBJECT
 
@@ -162,6 +164,9 @@ private slots:
     void a_failed_level_write_is_told_as_the_window_tells_it();
     void menu_holds_its_items_in_order();
     void battery_item_opens_one_battery_window();
+    void tooltip_tells_the_time_left_data();
+    void tooltip_tells_the_time_left();
+    void time_left_comes_with_a_reading();
     void menu_has_mnemonics_in_every_language_data();
     void menu_has_mnemonics_in_every_language();
     void autostart_entry_follows_the_tick();
@@ -196,6 +201,8 @@ private:
     void start_host(const QStringList& arguments);
     void start_hidden(FormZEP::WithoutMouse without_mouse);
     void set_battery(int percent, bool charging);
+    // The history of the mouse on its receiver, written as the program keeps it.
+    void write_history(const std::vector<BatterySample>& samples);
     QDBusMessage ask_item(const QString& path, const QString& interface, const QString& method,
                           const QVariantList& arguments = {});
     QVariant item_property(const QString& name);
@@ -706,6 +713,33 @@ void TrayTest::menu_holds_its_items_in_order() {
                                   "Start with the _desktop", "_Quit"}));
 }
 
+namespace {
+
+using std::chrono::minutes;
+using std::chrono::sys_seconds;
+
+// A reading a minute for so long up to a minute ago, from a level on at so
+// many per cent an hour.
+std::vector<BatterySample> readings(minutes ago, minutes length, double from, double per_hour,
+                                    bool charging) {
+    const sys_seconds now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    std::vector<BatterySample> samples;
+    for (minutes at{0}; at <= length; ++at)
+        samples.push_back(
+            {now - ago - length + at,
+             static_cast<int>(std::lround(from + per_hour * static_cast<double>(at.count()) / 60)),
+             charging});
+    return samples;
+}
+
+}  // namespace
+
+void TrayTest::write_history(const std::vector<BatterySample>& samples) {
+    BatteryHistory history(battery_history_folder().value() /
+                           battery_history_file_name("ZEP Vanta 4K Wireless", "receiver"));
+    for (const BatterySample& sample : samples) QVERIFY(!history.append(sample));
+}
+
 // The Battery window, over the program's window, once however often it is asked for.
 void TrayTest::battery_item_opens_one_battery_window() {
     open_tray();
@@ -719,6 +753,50 @@ void TrayTest::battery_item_opens_one_battery_window() {
         QVERIFY(opened.front()->isVisible());
     }
     QVERIFY(script.messages.isEmpty());
+}
+
+void TrayTest::tooltip_tells_the_time_left_data() {
+    QTest::addColumn<std::vector<BatterySample>>("history");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("charging");
+    QTest::addColumn<QString>("tooltip");
+    // 5 % an hour down to 80 %: 75 points to 5 % in 15 hours.
+    QTest::addRow("a steady drain") << readings(minutes(1), minutes(180), 95, -5, false) << 80 << false
+                                    << mouse_name + ": 80 %, about 15 h left (13–17 h)";
+    QTest::addRow("a drain too short")
+        << readings(minutes(1), minutes(60), 85, -5, false) << 80 << false << mouse_name + ": 80 %";
+    // An earlier charge of 30 % an hour: 50 points to full in 100 minutes.
+    QTest::addRow("charging after an earlier charge")
+        << readings(minutes(180), minutes(120), 20, 30, true) << 50 << true
+        << mouse_name + ": 50 %, charging, about 100 min to full (95–105 min)";
+    QTest::addRow("charging with no earlier charge")
+        << readings(minutes(1), minutes(180), 65, -5, false) << 50 << true << mouse_name + ": 50 %, charging";
+}
+
+// After the per cent, the time left or to full where the history tells it;
+// nothing where it cannot.
+void TrayTest::tooltip_tells_the_time_left() {
+    QFETCH(std::vector<BatterySample>, history);
+    QFETCH(int, percent);
+    QFETCH(bool, charging);
+    write_history(history);
+    virtual_mouse::Settings settings = virtual_mouse::factory_settings();
+    settings.battery_raw = raw_of_percent(percent);
+    settings.charging = charging ? 1 : 0;
+    open_tray(settings);
+    QTEST(item_tooltip(), "tooltip");
+}
+
+// The time left is told when a reading comes, not looked for in between.
+void TrayTest::time_left_comes_with_a_reading() {
+    open_tray();
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %"));
+    std::filesystem::remove_all(battery_history_folder().value());
+    write_history(readings(minutes(1), minutes(180), 95, -5, false));
+    script.advance(minute - 1);
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %"));
+    script.advance(1);
+    QCOMPARE(item_tooltip(), mouse_name + QStringLiteral(": 80 %, about 15 h left (13–17 h)"));
 }
 
 void TrayTest::menu_has_mnemonics_in_every_language_data() {
