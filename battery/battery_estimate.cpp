@@ -89,11 +89,12 @@ std::optional<stretch_rate> rate_of(std::span<const BatterySample> stretch, doub
 }
 
 // Where the stretch that ends before `end` begins: the same state of
-// charging, times rising, no gap.
+// charging, times never going back, no gap. Two readings in one second (a
+// Refresh beside the minute's reading) are no break.
 std::size_t stretch_start(const std::vector<BatterySample>& readings, std::size_t end) {
     std::size_t start = end - 1;
     while (start > 0 && readings[start - 1].charging == readings[end - 1].charging &&
-           readings[start].time > readings[start - 1].time &&
+           readings[start].time >= readings[start - 1].time &&
            readings[start].time - readings[start - 1].time <= max_gap)
         --start;
     return start;

@@ -21,7 +21,8 @@ constexpr sys_seconds start{std::chrono::sys_days{std::chrono::year{2026} / 12 /
 
 // A part of a history: a reading a minute going from one per cent to
 // another, on the charger or off it, give or take up to `noise` points; or
-// minutes without a reading; or one reading as it is.
+// minutes without a reading; or one reading as it is; or the last reading
+// again in the same second, as a Refresh beside the minute's reading gives.
 struct piece {
     int from = 0;
     int to = 0;
@@ -29,6 +30,7 @@ struct piece {
     bool charging = false;
     int noise = 0;
     bool silent = false;
+    bool repeat = false;
 };
 
 piece off(int from, int to, int minutes, int noise = 0) {
@@ -43,6 +45,9 @@ piece silence(int minutes) {
 piece single(int level) {
     return {level, level, 0, false, 0, false};
 }
+piece repeat() {
+    return {0, 0, 0, false, 0, false, true};
+}
 
 std::vector<BatterySample> history_of(const std::vector<piece>& pieces) {
     std::vector<BatterySample> readings;
@@ -51,6 +56,10 @@ std::vector<BatterySample> history_of(const std::vector<piece>& pieces) {
     for (const piece& p : pieces) {
         if (p.silent) {
             time += std::chrono::minutes(p.minutes);
+            continue;
+        }
+        if (p.repeat) {
+            readings.push_back(readings.back());
             continue;
         }
         for (int minute = 0; minute <= p.minutes; ++minute) {
@@ -141,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         estimate_case{"at_empty", {off(20, 4, 240)}, 0, expected_estimate{false, 0, 0, 0, 0}},
         estimate_case{
             "out_of_range_reading_passed_over", {off(80, 70, 120), single(255), off(70, 60, 120)}, 0, steady},
+        estimate_case{"two_readings_in_one_second", {off(80, 70, 120), repeat(), off(70, 60, 120)}, 0, steady},
         estimate_case{"too_short", {off(80, 72, 100)}, 0, std::nullopt},
         estimate_case{"too_short_since_the_charge",
                       {off(80, 60, 240), on(60, 70, 30), off(70, 66, 90)},
