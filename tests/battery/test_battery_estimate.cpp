@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         estimate_case{"at_empty", {off(20, 4, 240)}, 0, expected_estimate{false, 0, 0, 0, 0}},
         estimate_case{
             "out_of_range_reading_passed_over", {off(80, 70, 120), single(255), off(70, 60, 120)}, 0, steady},
-        estimate_case{"two_readings_in_one_second", {off(80, 70, 120), repeat(), off(70, 60, 120)}, 0, steady},
+        estimate_case{
+            "two_readings_in_one_second", {off(80, 70, 120), repeat(), off(70, 60, 120)}, 0, steady},
         estimate_case{"too_short", {off(80, 72, 100)}, 0, std::nullopt},
         estimate_case{"too_short_since_the_charge",
                       {off(80, 60, 240), on(60, 70, 30), off(70, 66, 90)},
