@@ -210,8 +210,8 @@ std::string apply_setting(std::string_view key, std::string_view value, Settings
            "connect_state and macro_space";
 }
 
-std::optional<Settings> parse_settings(std::string_view text, std::string& error) {
-    Settings settings = factory_settings();
+std::optional<Settings> parse_settings(std::string_view text, std::string& error,
+                                       Settings settings = factory_settings()) {
     for (std::string_view item : items(text)) {
         const std::size_t equals = item.find('=');
         if (equals == std::string_view::npos) {
@@ -420,8 +420,20 @@ bool control(std::string_view line, std::string* error) {
         } else if (devices) {
             problem = quoted(line) + ": plug takes one device";
         }
+    } else if (verb == "set") {
+        // "set N key=value,...": the firmware's values change under a running program.
+        const std::size_t blank_after = argument.find(' ');
+        const auto number = parse_number(argument.substr(0, blank_after), 0xFFFF);
+        const DeviceId device = number ? static_cast<DeviceId>(*number) : -1;
+        if (path_of(device, 0).empty() || blank_after == std::string_view::npos) {
+            problem = quoted(line) + ": expected set N key=value,... for a device N";
+        } else if (std::optional<Settings> changed =
+                       parse_settings(trim(argument.substr(blank_after + 1)), problem, settings(device))) {
+            settings(device) = *changed;
+        }
     } else {
-        problem = quoted(line) + ": unknown command; known are unplug N, replug N and plug PRODUCT";
+        problem =
+            quoted(line) + ": unknown command; known are unplug N, replug N, plug PRODUCT and set N SETTINGS";
     }
     if (problem.empty()) return true;
     if (error != nullptr) *error = problem;

@@ -268,6 +268,8 @@ struct ControlLine {
     const char* line;
     bool accepted;
     bool plugged_after;  // device 0, which starts plugged in
+    // Device 0's battery afterwards: its factory value unless a line set it.
+    std::uint8_t battery_raw_after = vm::factory_settings().battery_raw;
 };
 
 class ControlLines : public BusTest, public ::testing::WithParamInterface<ControlLine> {};
@@ -278,19 +280,27 @@ TEST_P(ControlLines, AreCarriedOutOrTurnedDown) {
     EXPECT_EQ(vm::environment::control(GetParam().line, &error), GetParam().accepted) << error;
     EXPECT_EQ(error.empty(), GetParam().accepted) << error;
     EXPECT_EQ(vm::plugged(0), GetParam().plugged_after);
+    EXPECT_EQ(vm::settings(0).battery_raw, GetParam().battery_raw_after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ControlLines,
-                         ::testing::Values(ControlLine{"Unplug", "unplug 0", true, false},
-                                           ControlLine{"UnplugWithBlanks", "  unplug 0 ", true, false},
-                                           ControlLine{"ReplugOfAPluggedDevice", "replug 0", false, true},
-                                           ControlLine{"UnplugOfNoSuchDevice", "unplug 3", false, true},
-                                           ControlLine{"UnplugWithoutNumber", "unplug", false, true},
-                                           ControlLine{"PlugAnother", "plug 6107", true, true},
-                                           ControlLine{"PlugTwo", "plug 6107,6108", false, true},
-                                           ControlLine{"PlugMalformed", "plug 61x7", false, true},
-                                           ControlLine{"UnknownVerb", "shake 0", false, true}),
-                         case_names::ByName{});
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ControlLines,
+    ::testing::Values(ControlLine{"Unplug", "unplug 0", true, false},
+                      ControlLine{"UnplugWithBlanks", "  unplug 0 ", true, false},
+                      ControlLine{"ReplugOfAPluggedDevice", "replug 0", false, true},
+                      ControlLine{"UnplugOfNoSuchDevice", "unplug 3", false, true},
+                      ControlLine{"UnplugWithoutNumber", "unplug", false, true},
+                      ControlLine{"PlugAnother", "plug 6107", true, true},
+                      ControlLine{"PlugTwo", "plug 6107,6108", false, true},
+                      ControlLine{"PlugMalformed", "plug 61x7", false, true},
+                      ControlLine{"UnknownVerb", "shake 0", false, true},
+                      ControlLine{"SetBattery", "set 0 battery_raw=65", true, true, 65},
+                      ControlLine{"SetTwo", "set 0 charging=1, battery_raw=13", true, true, 13},
+                      ControlLine{"SetOfNoSuchDevice", "set 4 battery_raw=65", false, true},
+                      ControlLine{"SetNothing", "set 0", false, true},
+                      ControlLine{"SetUnknownKey", "set 0 shine=1,battery_raw=65", false, true},
+                      ControlLine{"SetOutOfRange", "set 0 battery_raw=300", false, true}),
+    case_names::ByName{});
 
 // ---- A receiver without its mouse -----------------------------------------------
 
