@@ -69,6 +69,8 @@ public:
 
     // The model of the mouse found, even while it sleeps; none without one.
     std::optional<std::int32_t> model() const;
+    // Whether that mouse is reached through its receiver rather than its cable.
+    bool through_receiver() const;
     const struct_zep_battery& battery() const { return g_zep_battery; }
     // The file of the mouse's battery history, one per model and connection;
     // none without a mouse found or a home to keep it in.
@@ -150,6 +152,9 @@ public:
     struct ProfileLoad {
         QString headline;
         QStringList lines;
+        // Each line's outcome in one English word for other programs (see
+        // outcome_word), beside the lines.
+        QStringList outcomes;
         QStringList changes;  // the lines but those of settings the mouse held already
         int already_held = 0;
         QString reader_words;
@@ -158,7 +163,7 @@ public:
         // The mouse holds every setting of the profile now.
         bool whole = false;
 
-        void add(const QString& line, bool held = false);
+        void add(const QString& line, bool held = false, const QString& outcome = QStringLiteral("note"));
     };
     // Answers a question: true to go on.
     using Question = std::function<bool(const QString& question)>;
@@ -175,6 +180,11 @@ public:
     // The profile's name as a person reads it: its file's, without ".json".
     static QString profile_name(const QString& path);
 
+    // The profile the mouse holds as last loaded whole (by hand or by a
+    // rule), "" when none was.
+    const QString& active_profile() const { return active; }
+    void set_active_profile(const QString& name);
+
 signals:
     void state_changed(LiveMouse::State state);
     // The snapshot holds what the mouse holds now (loaded, or a change
@@ -183,6 +193,7 @@ signals:
     // A change went out, or failed; the snapshot holds it.
     void settings_written();
     void battery_read();
+    void active_profile_changed(const QString& name);
     // The reset's wait: so many steps passed; then whether the mouse came back.
     void reset_step(int steps);
     void reset_over(bool back);
@@ -232,4 +243,5 @@ private:
     bool history_failure_said = false;
     std::optional<BatteryEstimate> estimate;
     bool editing = false;
+    QString active;
 };

@@ -9,11 +9,15 @@
 #include "live_mouse.h"
 #include "zep_models.h"
 
+bool LiveMouse::through_receiver() const {
+    return ret && ret->wireless != 0;
+}
+
 std::optional<std::filesystem::path> LiveMouse::battery_history_file() const {
     if (!mouse_found(ret)) return std::nullopt;
     const std::optional<std::filesystem::path> folder = battery_history_folder();
     if (!folder) return std::nullopt;
-    const std::string_view connection = ret->wireless != 0 ? "receiver" : "cable";
+    const std::string_view connection = through_receiver() ? "receiver" : "cable";
     return *folder / battery_history_file_name(zep_model(ret->model).name, connection);
 }
 

@@ -37,9 +37,27 @@ QString busy_sentence() {
     return as_line(translated(mouse_busy_text));
 }
 
+// A setting's outcome as other programs read it, in English whatever the
+// session's language.
+QString outcome_word(setting_outcome outcome) {
+    switch (outcome) {
+        case setting_outcome::unchanged:
+            return QStringLiteral("held");
+        case setting_outcome::written:
+            return QStringLiteral("written");
+        case setting_outcome::refused:
+            return QStringLiteral("refused");
+        case setting_outcome::not_verified:
+            return QStringLiteral("unverified");
+        case setting_outcome::not_reached:
+            return QStringLiteral("not sent");
+    }
+    return QStringLiteral("note");
+}
+
 // A headline and nothing under it.
 LiveMouse::ProfileLoad told(const QString& headline, const QStringList& lines = {}) {
-    LiveMouse::ProfileLoad load{headline, {}, {}, 0, {}};
+    LiveMouse::ProfileLoad load{headline, {}, {}, {}, 0, {}};
     for (const QString& line : lines) load.add(line);
     return load;
 }
@@ -53,12 +71,19 @@ std::optional<int> model_to_check(const std::string& text) {
 
 }  // namespace
 
-void LiveMouse::ProfileLoad::add(const QString& line, bool held) {
+void LiveMouse::ProfileLoad::add(const QString& line, bool held, const QString& outcome) {
     lines << line;
+    outcomes << outcome;
     if (held)
         ++already_held;
     else
         changes << line;
+}
+
+void LiveMouse::set_active_profile(const QString& name) {
+    if (name == active) return;
+    active = name;
+    emit active_profile_changed(active);
 }
 
 QString LiveMouse::profile_name(const QString& path) {
@@ -82,7 +107,11 @@ std::optional<LiveMouse::ProfileLoad> LiveMouse::load_profile(const QString& pat
     } catch (const profile_error& error) {
         return refused_whole(path, error);
     }
-    return load_text(path, text, other_model);
+    std::optional<ProfileLoad> loaded = load_text(path, text, other_model);
+    // Only a saved profile the mouse holds whole is its active one; a text
+    // from memory (the settings from before an automatic switch) is none.
+    if (loaded && loaded->whole) set_active_profile(profile_name(path));
+    return loaded;
 }
 
 std::optional<LiveMouse::ProfileLoad> LiveMouse::load_profile_text(const QString& name,
@@ -142,13 +171,16 @@ std::optional<LiveMouse::ProfileLoad> LiveMouse::load_text(const QString& path, 
 
     ProfileLoad load = told(tr("The profile \"%1\" was loaded only in part.").arg(name));
     for (const setting_report& setting : report.settings)
-        load.add(line_of(setting_line(setting)), setting.outcome == setting_outcome::unchanged);
-    for (const profile_error& reason : profile.left_out) load.add(line_of(left_out_line(reason)));
+        load.add(line_of(setting_line(setting)), setting.outcome == setting_outcome::unchanged,
+                 outcome_word(setting.outcome));
+    for (const profile_error& reason : profile.left_out)
+        load.add(line_of(left_out_line(reason)), false, QStringLiteral("left out"));
     if (report.busy && report.nothing_sent()) {
         load.headline = tr("%1; the profile \"%2\" was not loaded.").arg(busy_sentence(), name);
     } else if (report.busy) {
         // Why the rest was not reached comes first.
         load.lines.prepend(busy_sentence());
+        load.outcomes.prepend(QStringLiteral("busy"));
         load.changes.prepend(busy_sentence());
     } else if (report.nothing_to_change() && profile.left_out.empty()) {
         load.headline = tr("The mouse already holds the profile \"%1\"; nothing was written.").arg(name);
