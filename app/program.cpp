@@ -13,6 +13,7 @@
 #include "form_zep.h"
 #include "preferences.h"
 #include "profile_file.h"
+#include "session_bus.h"
 #include "single_instance.h"
 #include "tray_companion.h"
 #include "tray_host_watch.h"
@@ -70,6 +71,8 @@ int run_program(const QStringList& arguments, std::future<MouseLoad> started_loa
                    in_background ? FormZEP::WithoutMouse::wait : FormZEP::WithoutMouse::say_so);
     if (!window.device_found() && !in_background) return 1;
 
+    // Panels and scripts see the mouse, window shown or not.
+    const std::unique_ptr<QObject> on_bus = offer_mouse_on_session_bus(window.live_mouse());
     Preferences preferences;
     // Automatic profiles for the window and the tray alike; the desktop is
     // asked only while the rules are on.

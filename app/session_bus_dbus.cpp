@@ -1,0 +1,6 @@
+#include "mouse_bus.h"
+#include "session_bus.h"
+
+std::unique_ptr<QObject> offer_mouse_on_session_bus(LiveMouse& mouse) {
+    return TorvaleBus::publish(mouse);
+}
