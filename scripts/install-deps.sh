@@ -28,7 +28,7 @@ packages=(
     qt6-translations-l10n          # Qt's own texts (standard dialogs) in the session's language
     tmux                # torvalectl's completion, typed with Tab into an interactive bash
     dbus-daemon         # the tray's tests run on a session bus of their own
-    libglib2.0-bin      # gdbus: the tray's end-to-end check clicks its menu over D-Bus
+    libglib2.0-bin      # gdbus: the tray's end-to-end check clicks its menu over D-Bus, and the README's panel script reads the mouse
     xfce4-panel xfconf  # a real tray host (the panel's status tray) for the tray's end-to-end checks
     dunst               # a real notification server for the same checks
     sway                # the Wayland end-to-end check: a headless compositor
