@@ -182,7 +182,11 @@ void AutomaticProfiles::tick() {
         else
             follower.switch_failed();
     }
-    if (active_profile() != before) emit active_profile_changed(active_profile());
+    if (active_profile() != before) {
+        // The live mouse tells it to others too: none after a switch back.
+        mouse.set_active_profile(active_profile());
+        emit active_profile_changed(active_profile());
+    }
     schedule();
 }
 

@@ -205,6 +205,8 @@ void AutomaticProfilesTest::a_focus_sequence_switches_profiles() {
         const virtual_mouse::Settings& held = virtual_mouse::settings(device);
         const QString at = step.names.join(QLatin1Char('/'));
         QVERIFY2(automatic->active_profile() == step.active, qPrintable(at));
+        // The live mouse tells others the same, none after a switch back.
+        QVERIFY2(mouse->active_profile() == step.active, qPrintable(at));
         QVERIFY2(held.lift_off == step.lift_off, qPrintable(at));
         QVERIFY2(held.angle == step.angle, qPrintable(at));
         QVERIFY2(held.motion == step.motion, qPrintable(at));

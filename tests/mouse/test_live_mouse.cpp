@@ -463,6 +463,8 @@ void LiveMouseTest::a_profile_is_loaded_and_accounted_for() {
         profile_file(R"({"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless",
         "settings": {"lift_off": "high", "angle_snapping": true, "debounce": "B"}})");
     QSignalSpy read(mouse.get(), &LiveMouse::settings_read);
+    QSignalSpy active(mouse.get(), &LiveMouse::active_profile_changed);
+    QCOMPARE(mouse->active_profile(), QString());
     const auto asked = [](const QString&) -> bool {
         qFatal("no question for the mouse's own model");
         return false;
@@ -472,7 +474,9 @@ void LiveMouseTest::a_profile_is_loaded_and_accounted_for() {
     QCOMPARE(loaded->headline, QStringLiteral("The profile \"desk\" was loaded."));
     QCOMPARE(loaded->icon, BoxIcon::information);
     QCOMPARE(loaded->lines.size(), 3);
+    QCOMPARE(loaded->outcomes, QStringList(3, QStringLiteral("written")));
     QCOMPARE(loaded->already_held, 0);
+    QCOMPARE(mouse->active_profile(), QStringLiteral("desk"));
     QCOMPARE(virtual_mouse::settings(device).lift_off, std::uint8_t{2});
     QCOMPARE(virtual_mouse::settings(device).angle, std::uint8_t{1});
     QCOMPARE(g_zep_lift_off, 2);
@@ -483,9 +487,12 @@ void LiveMouseTest::a_profile_is_loaded_and_accounted_for() {
     const std::optional<LiveMouse::ProfileLoad> again = mouse->load_profile(path, asked);
     QVERIFY(again);
     QCOMPARE(again->already_held, 3);
+    QCOMPARE(again->outcomes, QStringList(3, QStringLiteral("held")));
     QVERIFY(again->changes.isEmpty());
     for (const virtual_mouse::Report& request : virtual_mouse::sent())
         QVERIFY((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) != 0);
+    // Told once, when it became the active one.
+    QCOMPARE(active.count(), 1);
 }
 
 void LiveMouseTest::another_models_profile_waits_for_the_answer_data() {
