@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "battery_estimate.h"
-#include "battery_history.h"
 #include "live_mouse.h"
 #include "profile_file.h"
 #include "profile_format.h"
@@ -66,24 +65,16 @@ std::optional<std::filesystem::path> saved_profile_path(const QString& name) {
 
 }  // namespace
 
-MouseObject::MouseObject(LiveMouse& live_mouse, const QDBusConnection& connection_, const QString& object_path,
-                         QObject* parent)
+MouseObject::MouseObject(LiveMouse& live_mouse, const QDBusConnection& connection_,
+                         const QString& object_path, QObject* parent)
     : QObject(parent), mouse(live_mouse), bus(connection_), path(object_path) {
     qDBusRegisterMetaType<ProfileLine>();
     qDBusRegisterMetaType<QList<ProfileLine>>();
-    // The history is read again only when a reading or the mouse changed.
-    connect(&mouse, &LiveMouse::state_changed, this, [this] {
-        estimate_time_left();
-        announce_changes();
-    });
-    connect(&mouse, &LiveMouse::battery_read, this, [this] {
-        estimate_time_left();
-        announce_changes();
-    });
+    connect(&mouse, &LiveMouse::state_changed, this, &MouseObject::announce_changes);
+    connect(&mouse, &LiveMouse::battery_read, this, &MouseObject::announce_changes);
     connect(&mouse, &LiveMouse::settings_read, this, &MouseObject::announce_changes);
     connect(&mouse, &LiveMouse::settings_written, this, &MouseObject::announce_changes);
     connect(&mouse, &LiveMouse::active_profile_changed, this, &MouseObject::announce_changes);
-    estimate_time_left();
     announced = properties();
 }
 
@@ -143,6 +134,14 @@ QList<uint> MouseObject::dpi_levels() const {
     return levels;
 }
 
+// The live mouse works it out at each reading; while charging it is the time
+// until full, which Charging tells.
+qint64 MouseObject::time_left() const {
+    const std::optional<BatteryEstimate>& estimate = mouse.time_left();
+    if (mouse.state() != State::present || !estimate) return -1;
+    return estimate->left.count();
+}
+
 QString MouseObject::active_profile() const {
     return mouse.active_profile();
 }
@@ -165,25 +164,14 @@ void MouseObject::announce_changes() {
     const QVariantMap now = properties();
     QVariantMap changed;
     for (auto property = now.cbegin(); property != now.cend(); ++property)
-        if (announced.value(property.key()) != property.value()) changed.insert(property.key(), property.value());
+        if (announced.value(property.key()) != property.value())
+            changed.insert(property.key(), property.value());
     if (changed.isEmpty()) return;
     announced = now;
     QDBusMessage signal = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("PropertiesChanged"));
     signal << torvale_bus::interface << changed << QStringList{};
     bus.send(signal);
-}
-
-// While charging the estimate is the time until full, which Charging tells.
-void MouseObject::estimate_time_left() {
-    seconds_left = -1;
-    const std::optional<std::filesystem::path> file = mouse.battery_history_file();
-    if (!file || mouse.state() != State::present) return;
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    BatteryHistory history(*file);
-    if (history.load(now)) return;
-    if (const std::optional<BatteryEstimate> estimate = battery_estimate(history.samples(), now))
-        seconds_left = estimate->left.count();
 }
 
 void MouseObject::refuse(const char* which, const QString& message) {
@@ -254,16 +242,18 @@ QList<ProfileLine> MouseObject::LoadProfile(const QString& name) {
     }
     // No setting reached the mouse: it could not be asked, or the file was
     // refused whole.
-    const bool reached = std::any_of(loaded->outcomes.cbegin(), loaded->outcomes.cend(), [](const QString& word) {
-        return word == QLatin1String("written") || word == QLatin1String("held") ||
-               word == QLatin1String("refused") || word == QLatin1String("unverified");
-    });
+    const bool reached =
+        std::any_of(loaded->outcomes.cbegin(), loaded->outcomes.cend(), [](const QString& word) {
+            return word == QLatin1String("written") || word == QLatin1String("held") ||
+                   word == QLatin1String("refused") || word == QLatin1String("unverified");
+        });
     if (!reached && mouse.state() != State::present) {
         refuse_by_state();
         return {};
     }
     if (!reached && loaded->icon == BoxIcon::warning) {
-        refuse("Refused", QStringList{loaded->headline, loaded->lines.join(QLatin1Char(' '))}.join(QLatin1Char(' ')));
+        refuse("Refused",
+               QStringList{loaded->headline, loaded->lines.join(QLatin1Char(' '))}.join(QLatin1Char(' ')));
         return {};
     }
     QList<ProfileLine> lines;

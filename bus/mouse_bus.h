@@ -71,7 +71,7 @@ public:
     uint dpi_level() const;
     QList<uint> dpi_levels() const;
     QString active_profile() const;
-    qint64 time_left() const { return seconds_left; }
+    qint64 time_left() const;
 
     // Every property by its name, as the bus reads it now.
     QVariantMap properties() const;
@@ -85,8 +85,6 @@ private:
     // Compares every property with what was last announced and announces
     // the ones that differ.
     void announce_changes();
-    // The time left from the mouse's history, read again.
-    void estimate_time_left();
     // Answers the call with the error of a mouse that cannot be asked now;
     // false when the mouse is there.
     bool refused_unless_present();
@@ -98,7 +96,6 @@ private:
     QDBusConnection bus;
     QString path;
     QVariantMap announced;
-    qint64 seconds_left = -1;
 };
 
 // The name and the mouse's object on a bus, given up when it ends.

@@ -128,8 +128,8 @@ QMap<QString, Interface> interfaces_of(const QString& xml) {
             } else if (reader.name() == QLatin1String("arg")) {
                 const QString direction = attribute("direction");
                 arguments << (kind == QLatin1String("method")
-                                  ? (direction.isEmpty() ? QStringLiteral("in") : direction) + QLatin1Char(' ') +
-                                        attribute("type")
+                                  ? (direction.isEmpty() ? QStringLiteral("in") : direction) +
+                                        QLatin1Char(' ') + attribute("type")
                                   : attribute("type"));
             } else if (reader.name() == QLatin1String("property")) {
                 found[current].properties << attribute("name") + QLatin1Char(' ') + attribute("type") +
@@ -139,7 +139,8 @@ QMap<QString, Interface> interfaces_of(const QString& xml) {
                    (reader.name() == QLatin1String("method") || reader.name() == QLatin1String("signal"))) {
             // The order of arguments counts only within one direction.
             if (kind == QLatin1String("method")) std::stable_sort(arguments.begin(), arguments.end());
-            const QString described = member + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
+            const QString described =
+                member + QLatin1Char('(') + arguments.join(QStringLiteral(", ")) + QLatin1Char(')');
             (kind == QLatin1String("method") ? found[current].methods : found[current].signals_) << described;
         }
     }
@@ -187,7 +188,8 @@ private slots:
     void the_name_is_owned_once();
 
     // The client's end of PropertiesChanged.
-    void properties_changed(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+    void properties_changed(const QString& interface, const QVariantMap& changed,
+                            const QStringList& invalidated);
 
 private:
     // The live mouse started on what is plugged in and offered on the bus.
@@ -215,8 +217,10 @@ void BusTest::init() {
     zep_set_lock_wait(0);
     // A history and a profile folder of each case's own.
     home = std::make_unique<QTemporaryDir>();
-    test_support::set_environment_variable("XDG_STATE_HOME", home->filePath(QStringLiteral("state")).toStdString());
-    test_support::set_environment_variable("XDG_DATA_HOME", home->filePath(QStringLiteral("data")).toStdString());
+    test_support::set_environment_variable("XDG_STATE_HOME",
+                                           home->filePath(QStringLiteral("state")).toStdString());
+    test_support::set_environment_variable("XDG_DATA_HOME",
+                                           home->filePath(QStringLiteral("data")).toStdString());
     client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("panel"));
     QVERIFY(client.isConnected());
     QVERIFY(client.connect(torvale_bus::service, torvale_bus::mouse_path(0), properties_interface,
@@ -250,14 +254,13 @@ void BusTest::start() {
 }
 
 QDBusMessage BusTest::call(const QString& method, const QVariantList& arguments) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(torvale_bus::service, torvale_bus::mouse_path(0),
-                                       method.startsWith(QLatin1String("org.")) ? QString() : torvale_bus::interface,
-                                       method);
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        torvale_bus::service, torvale_bus::mouse_path(0),
+        method.startsWith(QLatin1String("org.")) ? QString() : torvale_bus::interface, method);
     if (method.startsWith(QLatin1String("org."))) {
         const qsizetype dot = method.lastIndexOf(QLatin1Char('.'));
-        message = QDBusMessage::createMethodCall(torvale_bus::service, torvale_bus::mouse_path(0), method.left(dot),
-                                                 method.mid(dot + 1));
+        message = QDBusMessage::createMethodCall(torvale_bus::service, torvale_bus::mouse_path(0),
+                                                 method.left(dot), method.mid(dot + 1));
     }
     message.setArguments(arguments);
     QDBusPendingCall pending = client.asyncCall(message, 10000);
@@ -319,9 +322,9 @@ void BusTest::every_property_against_the_mouse_data() {
     half.battery_raw = 65;  // 50 %
     half.charging = 1;
     half.cur_level = 3;
-    QTest::newRow("receiver, charging") << vanta_4k_receiver << half << false
-                                        << Shown{"ZEP Vanta 4K Wireless", "receiver", "present", 50, true, 3,
-                                                 vanta_levels};
+    QTest::newRow("receiver, charging")
+        << vanta_4k_receiver << half << false
+        << Shown{"ZEP Vanta 4K Wireless", "receiver", "present", 50, true, 3, vanta_levels};
     vm::Settings six = vm::factory_settings();
     six.level_count = 2;
     six.dpi[0] = 1000;
@@ -329,12 +332,13 @@ void BusTest::every_property_against_the_mouse_data() {
     six.cur_level = 1;
     six.battery_raw = 100;
     QTest::newRow("cable, two levels")
-        << strata_core_cable << six << false << Shown{"VEL Strata Core", "cable", "present", 100, false, 1, {1000, 26000}};
+        << strata_core_cable << six << false
+        << Shown{"VEL Strata Core", "cable", "present", 100, false, 1, {1000, 26000}};
     vm::Settings over = vm::factory_settings();
     over.battery_raw = 200;  // beyond full charge
-    QTest::newRow("battery out of range") << vanta_4k_receiver << over << false
-                                          << Shown{"ZEP Vanta 4K Wireless", "receiver", "present", -1, false, 2,
-                                                   vanta_levels};
+    QTest::newRow("battery out of range")
+        << vanta_4k_receiver << over << false
+        << Shown{"ZEP Vanta 4K Wireless", "receiver", "present", -1, false, 2, vanta_levels};
     vm::Settings asleep = vm::factory_settings();
     asleep.connect_state = 0;
     QTest::newRow("asleep") << vanta_4k_receiver << asleep << false
@@ -378,10 +382,10 @@ void BusTest::the_time_left_comes_from_the_history_data() {
     // 50 points to full.
     QTest::newRow("charging") << QList<Stretch>{{40, 10, 50, true}, {20, 50, 49, false}} << true
                               << qint64{45 * 60} << qint64{55 * 60};
-    QTest::newRow("too short a drain") << QList<Stretch>{{60, 56, 51, false}} << false << qint64{-1}
-                                       << qint64{-1};
-    QTest::newRow("no earlier charge") << QList<Stretch>{{180, 80, 51, false}} << true << qint64{-1}
-                                       << qint64{-1};
+    QTest::newRow("too short a drain")
+        << QList<Stretch>{{60, 56, 51, false}} << false << qint64{-1} << qint64{-1};
+    QTest::newRow("no earlier charge")
+        << QList<Stretch>{{180, 80, 51, false}} << true << qint64{-1} << qint64{-1};
 }
 
 // The history's readings end a minute ago, a reading a minute; the load adds
@@ -433,10 +437,16 @@ void BusTest::a_change_is_announced_with_only_what_changed_data() {
     QTest::newRow("unplugged") << Change([](BusTest& test) {
         vm::unplug(test.device);
         QTRY_COMPARE(test.mouse->state(), State::disconnected);
-    }) << QVariantMap{{"State", "gone"}, {"Battery", -1}, {"DpiLevel", 0u}, {"DpiLevels", QVariant::fromValue(QList<uint>{})}};
-    QTest::newRow("asleep") << Change([](BusTest& test) {
-        test.hinder(Hindrance::asleep);
-    }) << QVariantMap{{"State", "asleep"}, {"Battery", -1}, {"DpiLevel", 0u}, {"DpiLevels", QVariant::fromValue(QList<uint>{})}};
+    })
+                               << QVariantMap{{"State", "gone"},
+                                              {"Battery", -1},
+                                              {"DpiLevel", 0u},
+                                              {"DpiLevels", QVariant::fromValue(QList<uint>{})}};
+    QTest::newRow("asleep") << Change([](BusTest& test) { test.hinder(Hindrance::asleep); })
+                            << QVariantMap{{"State", "asleep"},
+                                           {"Battery", -1},
+                                           {"DpiLevel", 0u},
+                                           {"DpiLevels", QVariant::fromValue(QList<uint>{})}};
     QTest::newRow("profile loaded") << Change([](BusTest& test) {
         const QString path = test.saved_profile(
             QStringLiteral("desk"),
@@ -510,15 +520,24 @@ void BusTest::a_saved_profile_is_loaded_by_its_name() {
 void BusTest::a_profile_that_cannot_be_loaded_is_refused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("error");
-    QTest::newRow("a path") << "../profiles/desk" << "org.torvale.Torvale1.Error.Refused";
-    QTest::newRow("a folder in it") << "old/desk" << "org.torvale.Torvale1.Error.Refused";
-    QTest::newRow("a Windows folder") << "old\\desk" << "org.torvale.Torvale1.Error.Refused";
-    QTest::newRow("two dots") << ".." << "org.torvale.Torvale1.Error.Refused";
-    QTest::newRow("no name") << "" << "org.torvale.Torvale1.Error.Refused";
-    QTest::newRow("none saved so") << "games" << "org.torvale.Torvale1.Error.NoSuchProfile";
-    QTest::newRow("the rules file") << "rules" << "org.torvale.Torvale1.Error.NoSuchProfile";
-    QTest::newRow("another model's") << "strata" << "org.torvale.Torvale1.Error.Refused";
-    QTest::newRow("not a profile") << "broken" << "org.torvale.Torvale1.Error.Refused";
+    QTest::newRow("a path") << "../profiles/desk"
+                            << "org.torvale.Torvale1.Error.Refused";
+    QTest::newRow("a folder in it") << "old/desk"
+                                    << "org.torvale.Torvale1.Error.Refused";
+    QTest::newRow("a Windows folder") << "old\\desk"
+                                      << "org.torvale.Torvale1.Error.Refused";
+    QTest::newRow("two dots") << ".."
+                              << "org.torvale.Torvale1.Error.Refused";
+    QTest::newRow("no name") << ""
+                             << "org.torvale.Torvale1.Error.Refused";
+    QTest::newRow("none saved so") << "games"
+                                   << "org.torvale.Torvale1.Error.NoSuchProfile";
+    QTest::newRow("the rules file") << "rules"
+                                    << "org.torvale.Torvale1.Error.NoSuchProfile";
+    QTest::newRow("another model's") << "strata"
+                                     << "org.torvale.Torvale1.Error.Refused";
+    QTest::newRow("not a profile") << "broken"
+                                   << "org.torvale.Torvale1.Error.Refused";
 }
 
 // Nothing reaches the mouse, and nothing is asked.
@@ -531,8 +550,9 @@ void BusTest::a_profile_that_cannot_be_loaded_is_refused() {
         R"({"format": "torvale-profile", "version": 1, "model": "ZEP Vanta 4K Wireless", "settings": {"lift_off": "high"}})";
     saved_profile(QStringLiteral("desk"), lift_off_high);
     saved_profile(QStringLiteral("rules"), lift_off_high);
-    saved_profile(QStringLiteral("strata"),
-                  R"({"format": "torvale-profile", "version": 1, "model": "VEL Strata Core", "settings": {"lift_off": "high"}})");
+    saved_profile(
+        QStringLiteral("strata"),
+        R"({"format": "torvale-profile", "version": 1, "model": "VEL Strata Core", "settings": {"lift_off": "high"}})");
     saved_profile(QStringLiteral("broken"), R"({"format": "torvale-profile", "version": 1, "settings": )");
     const QDBusMessage reply = call(QStringLiteral("LoadProfile"), {name});
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
@@ -599,7 +619,8 @@ void BusTest::a_mouse_that_cannot_be_asked_is_a_named_error() {
     QCOMPARE(reply.errorName(), error);
     QCOMPARE(mouse->state(), before);
     QCOMPARE(vm::settings(device).lift_off, std::uint8_t{1});
-    for (const vm::Report& request : vm::sent()) QVERIFY((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) != 0 || request[ZEP_OFFSET_CODE] == 0x90);
+    for (const vm::Report& request : vm::sent())
+        QVERIFY((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) != 0 || request[ZEP_OFFSET_CODE] == 0x90);
 }
 
 // Another program takes the mouse between the mouse's own exchanges: the call
@@ -640,8 +661,11 @@ void BusTest::introspection_is_the_installed_interface() {
     QCOMPARE(mine.methods, theirs.methods);
     QCOMPARE(mine.signals_, theirs.signals_);
     // The comparison itself sees a difference.
-    QVERIFY(interfaces_of(QString::fromUtf8(R"(<node><interface name="i"><method name="M"><arg type="s" direction="in"/></method></interface></node>)")) !=
-            interfaces_of(QString::fromUtf8(R"(<node><interface name="i"><method name="M"><arg type="s" direction="out"/></method></interface></node>)")));
+    QVERIFY(
+        interfaces_of(QString::fromUtf8(
+            R"(<node><interface name="i"><method name="M"><arg type="s" direction="in"/></method></interface></node>)")) !=
+        interfaces_of(QString::fromUtf8(
+            R"(<node><interface name="i"><method name="M"><arg type="s" direction="out"/></method></interface></node>)")));
 }
 
 // A second offer on a bus where the name is owned gives nothing, and the
@@ -649,7 +673,8 @@ void BusTest::introspection_is_the_installed_interface() {
 void BusTest::the_name_is_owned_once() {
     device = vm::plug(vm::ZEP_VENDOR, vanta_4k_receiver);
     start();
-    QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
+    QDBusConnection other =
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second"));
     QVERIFY(!TorvaleBus::publish(*mouse, other));
     QDBusConnection::disconnectFromBus(QStringLiteral("second"));
     QCOMPARE(all_properties().value(QStringLiteral("State")).toString(), QStringLiteral("present"));
@@ -659,7 +684,8 @@ void BusTest::the_name_is_owned_once() {
     QVERIFY(all_properties().isEmpty());
     bus = TorvaleBus::publish(*mouse);
     QVERIFY(bus);
-    QCOMPARE(all_properties().value(QStringLiteral("Model")).toString(), QStringLiteral("ZEP Vanta 4K Wireless"));
+    QCOMPARE(all_properties().value(QStringLiteral("Model")).toString(),
+             QStringLiteral("ZEP Vanta 4K Wireless"));
 }
 
 int main(int argc, char* argv[]) {
