@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "battery_estimate.h"
+#include "file_name_text.h"
 #include "live_mouse.h"
 #include "profile_file.h"
 #include "profile_format.h"
@@ -228,12 +229,9 @@ QList<ProfileLine> MouseObject::LoadProfile(const QString& name) {
         return {};
     }
     if (refused_unless_present()) return {};
-    QString other_model;
+    // Never asked: nobody may be there to answer.
     const std::optional<LiveMouse::ProfileLoad> loaded =
-        mouse.load_profile(QString::fromStdString(file->string()), [&other_model](const QString& question) {
-            other_model = question;
-            return false;
-        });
+        mouse.load_profile(file_name_text(*file), [](const QString&) { return false; });
     if (!loaded) {
         refuse("Refused", QStringLiteral("The profile \"%1\" is for another model; the window can load what "
                                          "this mouse takes of it.")
