@@ -1,6 +1,7 @@
 #include "focus_watcher.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "kwin_focus_watcher.h"
 #include "sway_focus_watcher.h"
@@ -59,4 +60,47 @@ std::unique_ptr<FocusWatcher> make_focus_watcher(const FocusSession& session) {
             break;
     }
     return nullptr;
+}
+
+QStringList open_applications(const FocusSession& session) {
+    switch (focus_backend_for(session)) {
+        case FocusBackend::x11:
+            return X11FocusWatcher::open_applications(session.display);
+        case FocusBackend::sway:
+            return SwayFocusWatcher::open_applications(session.sway_socket);
+        case FocusBackend::kwin:
+            // KWin tells of the active window through the watcher's script,
+            // and lists none without one: the name is typed.
+        case FocusBackend::none:
+            break;
+    }
+    return {};
+}
+
+namespace {
+
+// The case rules match without: A to Z only, whatever the locale.
+QString folded(const QString& name) {
+    QString folded = name;
+    for (QChar& c : folded) {
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return folded;
+}
+
+}  // namespace
+
+QStringList application_list(const QStringList& names) {
+    QStringList kept;
+    QStringList seen;
+    for (const QString& name : names) {
+        if (name.isEmpty() || seen.contains(folded(name))) continue;
+        seen << folded(name);
+        kept << name;
+    }
+    std::sort(kept.begin(), kept.end(), [](const QString& a, const QString& b) {
+        const int by_letters = QString::compare(a, b, Qt::CaseInsensitive);
+        return by_letters != 0 ? by_letters < 0 : a < b;
+    });
+    return kept;
 }

@@ -63,3 +63,13 @@ FocusBackend focus_backend_for(const FocusSession& session);
 
 // The backend for this session; nullptr where none follows the focus.
 std::unique_ptr<FocusWatcher> make_focus_watcher(const FocusSession& session);
+
+// The applications that have a window open now, by every name the desktop
+// gives them, for a person to pick one from; empty where no backend follows
+// this desktop or the desktop cannot be reached.
+QStringList open_applications(const FocusSession& session);
+
+// Names listed once and sorted without regard to case. Two names that differ
+// only in the case of A to Z are one application, as a rule matches them: the
+// first one given stays.
+QStringList application_list(const QStringList& names);

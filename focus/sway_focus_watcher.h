@@ -19,6 +19,11 @@ public:
     QString backend_name() const override { return QStringLiteral("sway"); }
     bool start() override;
 
+    // The applications of every window in sway's tree, asked for on a
+    // connection of its own; empty when sway cannot be reached or does not
+    // answer within a moment.
+    static QStringList open_applications(const QString& socket_path);
+
 private:
     bool send(quint32 type, QByteArrayView payload);
     void read_messages();

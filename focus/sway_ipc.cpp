@@ -68,6 +68,28 @@ QStringList focused_in_tree(const QJsonObject& tree) {
     return application_names(*focused);
 }
 
+namespace {
+
+void collect_applications(const QJsonObject& node, QStringList& names) {
+    if (is_window(node)) {
+        for (const QString& name : application_names(node)) {
+            if (!names.contains(name)) names << name;
+        }
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
+            collect_applications(child.toObject(), names);
+    }
+}
+
+}  // namespace
+
+QStringList applications_in_tree(const QJsonObject& tree) {
+    QStringList names;
+    collect_applications(tree, names);
+    return names;
+}
+
 std::optional<QStringList> focus_after_event(quint32 type, const QJsonObject& event) {
     const QString change = event.value(QLatin1String("change")).toString();
     if (type == WINDOW_EVENT) {

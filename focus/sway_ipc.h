@@ -41,6 +41,10 @@ QStringList application_names(const QJsonObject& container);
 // on no window (an empty workspace).
 QStringList focused_in_tree(const QJsonObject& tree);
 
+// The names of every window in a GET_TREE answer, in the tree's order, each
+// window's once; floating and scratchpad windows too.
+QStringList applications_in_tree(const QJsonObject& tree);
+
 // What an event changes of the focus: the newly focused application's names,
 // empty for none, or nothing for an event that leaves the focus where it is.
 std::optional<QStringList> focus_after_event(quint32 type, const QJsonObject& event);

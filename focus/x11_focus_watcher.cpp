@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -132,4 +133,44 @@ void X11FocusWatcher::read_class() {
     }
     report(class_names(static_cast<const char*>(xcb_get_property_value(reply.get())),
                        xcb_get_property_value_length(reply.get())));
+}
+
+QStringList X11FocusWatcher::open_applications(const QString& display) {
+    const QByteArray name = display.toLocal8Bit();
+    int screen_number = 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> x(
+        xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screen_number), xcb_disconnect);
+    if (xcb_connection_has_error(x.get()) != 0) return {};
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x.get()));
+    for (int i = 0; i < screen_number && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    const xcb_window_t root = screens.data->root;
+
+    static constexpr char atom_name[] = "_NET_CLIENT_LIST";
+    const reply_ptr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        x.get(), xcb_intern_atom(x.get(), 0, sizeof atom_name - 1, atom_name), nullptr));
+    if (!atom) return {};
+    // A window manager lists its clients in a few hundred at most.
+    constexpr quint32 most_windows = 4096;
+    const reply_ptr<xcb_get_property_reply_t> list(xcb_get_property_reply(
+        x.get(), xcb_get_property(x.get(), 0, root, atom->atom, XCB_ATOM_WINDOW, 0, most_windows), nullptr));
+    if (!list || list->format != 32) return {};
+    const auto* windows = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / 4;
+
+    // Every request first, then every answer: one round trip, not one a window.
+    std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        cookies.push_back(
+            xcb_get_property(x.get(), 0, windows[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 1024));
+    QStringList names;
+    for (const xcb_get_property_cookie_t cookie : cookies) {
+        xcb_generic_error_t* error = nullptr;
+        const reply_ptr<xcb_get_property_reply_t> reply(xcb_get_property_reply(x.get(), cookie, &error));
+        std::free(error);  // a window that went meanwhile names nothing
+        if (!reply || reply->format != 8) continue;
+        names << class_names(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+    }
+    return application_list(names);
 }

@@ -22,6 +22,10 @@ public:
     QString backend_name() const override { return QStringLiteral("X11"); }
     bool start() override;
 
+    // The applications of the windows the window manager lists in
+    // _NET_CLIENT_LIST, by WM_CLASS; empty when the display cannot be reached.
+    static QStringList open_applications(const QString& display);
+
 private:
     void read_events();
     void property_changed(quint32 window, quint32 property);

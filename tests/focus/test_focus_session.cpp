@@ -123,6 +123,42 @@ private slots:
         QCOMPARE(watcher == nullptr, backend == FocusBackend::none);
     }
 
+    // Each row: a session whose desktop does not list its windows.
+    void lists_no_applications_where_the_desktop_does_not_data() {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<FocusBackend>("backend");
+        QTest::newRow("no backend") << "GNOME" << FocusBackend::none;
+        QTest::newRow("KWin") << "KDE" << FocusBackend::kwin;
+    }
+    void lists_no_applications_where_the_desktop_does_not() {
+        QFETCH(QString, desktop);
+        QFETCH(FocusBackend, backend);
+        const FocusSession session{{},   QStringLiteral("wayland-0"), {}, QStringLiteral("wayland"), desktop,
+                                   false};
+        QCOMPARE(focus_backend_for(session), backend);
+        QCOMPARE(open_applications(session), QStringList{});
+    }
+
+    // Each row: names as the desktop gives them, and as they are offered.
+    void lists_each_application_once_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("sorted without regard to case") << QStringList{"steam", "Firefox", "code", "Blender"}
+                                                       << QStringList{"Blender", "code", "Firefox", "steam"};
+        QTest::newRow("the same name twice") << QStringList{"foot", "foot"} << QStringList{"foot"};
+        QTest::newRow("the first of names differing in case stays")
+            << QStringList{"Steam", "steam", "STEAM"} << QStringList{"Steam"};
+        QTest::newRow("letters beyond A to Z are not folded")
+            << QStringList{"\u00C9t\u00E9", "\u00E9t\u00E9"} << QStringList{"\u00C9t\u00E9", "\u00E9t\u00E9"};
+        QTest::newRow("empty names are left out") << QStringList{"", "game", ""} << QStringList{"game"};
+        QTest::newRow("nothing") << QStringList{} << QStringList{};
+    }
+    void lists_each_application_once() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, listed);
+        QCOMPARE(application_list(names), listed);
+    }
+
     void says_once_where_none_follows() {
         QCOMPARE(FocusWatcher::not_available_text(),
                  QStringLiteral("automatic profiles are not available on this desktop"));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <future>
 
 #include "sway_focus_watcher.h"
 #include "sway_ipc.h"
@@ -126,6 +127,89 @@ private slots:
         QFETCH(QByteArray, tree);
         QFETCH(QStringList, names);
         QCOMPARE(sway_ipc::focused_in_tree(QJsonDocument::fromJson(tree).object()), names);
+    }
+
+    // Each row: a tree, and the applications offered for a rule.
+    void lists_the_applications_in_the_tree_data() {
+        QTest::addColumn<QByteArray>("tree");
+        QTest::addColumn<QStringList>("applications");
+        QTest::newRow("native, XWayland and floating windows")
+            << tree("FOOT") << QStringList{"foot", "Game", "game.x86_64", "org.example.Chat"};
+        QTest::newRow("windows inside a split container")
+            << QByteArray(R"({"type":"root","nodes":[{"type":"workspace","nodes":[
+                 {"type":"con","app_id":null,"layout":"splitv","nodes":[
+                   {"type":"con","app_id":"zeta","nodes":[]},
+                   {"type":"con","app_id":"Alpha","nodes":[]}]}]}]})")
+            << QStringList{"Alpha", "zeta"};
+        QTest::newRow("two windows of one application, once")
+            << QByteArray(R"({"type":"root","nodes":[{"type":"workspace","nodes":[
+                 {"type":"con","app_id":"foot"},{"type":"con","app_id":"foot"},
+                 {"type":"con","app_id":"Foot"}]}]})")
+            << QStringList{"foot"};
+        QTest::newRow("XWayland class and instance alike")
+            << QByteArray(R"({"type":"root","nodes":[{"type":"workspace","nodes":[
+                 {"type":"con","app_id":null,"window_properties":{"class":"xterm","instance":"xterm"}}]}]})")
+            << QStringList{"xterm"};
+        QTest::newRow("a workspace's name is no application")
+            << QByteArray(
+                   R"({"type":"root","nodes":[{"type":"workspace","name":"1","app_id":"ws","nodes":[]}]})")
+            << QStringList{};
+        QTest::newRow("a window that names nothing")
+            << QByteArray(R"({"type":"root","nodes":[{"type":"workspace","floating_nodes":[
+                 {"type":"floating_con","app_id":""}]}]})")
+            << QStringList{};
+        QTest::newRow("not JSON") << QByteArray("{") << QStringList{};
+    }
+    void lists_the_applications_in_the_tree() {
+        QFETCH(QByteArray, tree);
+        QFETCH(QStringList, applications);
+        QCOMPARE(application_list(sway_ipc::applications_in_tree(QJsonDocument::fromJson(tree).object())),
+                 applications);
+    }
+
+    // Each row: what the fake sway answers the request for the tree with.
+    void lists_the_open_applications_on_a_fake_sway_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("applications");
+        QTest::newRow("the tree") << sway_ipc::encode(sway_ipc::GET_TREE, tree("GAME"))
+                                  << QStringList{"foot", "Game", "game.x86_64", "org.example.Chat"};
+        QTest::newRow("the tree, the focus on no window")
+            << sway_ipc::encode(sway_ipc::GET_TREE, tree("WS"))
+            << QStringList{"foot", "Game", "game.x86_64", "org.example.Chat"};
+        QTest::newRow("another message type")
+            << sway_ipc::encode(sway_ipc::SUBSCRIBE, tree("GAME")) << QStringList{};
+        QTest::newRow("not sway") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << QStringList{};
+        QTest::newRow("hung up unanswered") << QByteArray() << QStringList{};
+    }
+    void lists_the_open_applications_on_a_fake_sway() {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, applications);
+        FakeSway sway;
+        std::future<QStringList> listed = std::async(std::launch::async, [&sway] {
+            const FocusSession sway_session{{},
+                                            QStringLiteral("wayland-1"),
+                                            sway.path,
+                                            QStringLiteral("wayland"),
+                                            QStringLiteral("sway"),
+                                            false};
+            return open_applications(sway_session);
+        });
+        QVERIFY(sway.accept());
+        const sway_ipc::message request = sway.request();
+        QCOMPARE(request.type, sway_ipc::GET_TREE);
+        QVERIFY(request.payload.isEmpty());
+        // Sent in two pieces, as a long tree comes.
+        const qsizetype half = answer.size() / 2;
+        if (!answer.isEmpty()) sway.send_bytes(answer.first(half));
+        if (!answer.isEmpty()) sway.send_bytes(answer.sliced(half));
+        sway.hang_up();
+        QCOMPARE(listed.get(), applications);
+    }
+
+    void a_socket_nobody_listens_on_lists_nothing() {
+        QTemporaryDir folder;
+        QCOMPARE(SwayFocusWatcher::open_applications(folder.filePath(QStringLiteral("no-sway.sock"))),
+                 QStringList{});
     }
 
     void reads_what_an_event_changes_data() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "x11_focus_watcher.h"
 
@@ -18,11 +19,8 @@ public:
     Desktop() : x(xcb_connect(nullptr, nullptr)) {
         if (xcb_connection_has_error(x) != 0) return;
         root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
-        static constexpr char name[] = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof name - 1, name), nullptr);
-        active_window = reply->atom;
-        std::free(reply);
+        active_window = atom("_NET_ACTIVE_WINDOW");
+        client_list = atom("_NET_CLIENT_LIST");
     }
     ~Desktop() { xcb_disconnect(x); }
     Desktop(const Desktop&) = delete;
@@ -49,15 +47,35 @@ public:
         xcb_destroy_window(x, window);
         xcb_flush(x);
     }
+    // The windows the window manager lists as its clients; none removes
+    // the list.
+    void list_clients(const std::vector<xcb_window_t>& windows) {
+        if (windows.empty()) {
+            xcb_delete_property(x, root, client_list);
+        } else {
+            xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, client_list, XCB_ATOM_WINDOW, 32,
+                                static_cast<quint32>(windows.size()), windows.data());
+        }
+        xcb_flush(x);
+    }
     void activate(xcb_window_t window) {
         xcb_change_property(x, XCB_PROP_MODE_REPLACE, root, active_window, XCB_ATOM_WINDOW, 32, 1, &window);
         xcb_flush(x);
     }
 
 private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            x, xcb_intern_atom(x, 0, static_cast<quint16>(qstrlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply->atom;
+        std::free(reply);
+        return atom;
+    }
+
     xcb_connection_t* x;
     xcb_window_t root = 0;
     xcb_atom_t active_window = 0;
+    xcb_atom_t client_list = 0;
 };
 
 }  // namespace
@@ -157,6 +175,44 @@ private slots:
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy.takeFirst().constFirst().toString(), QStringLiteral("Late"));
         desktop.destroy(late);
+    }
+
+    // Each row: the windows the window manager lists, and the applications
+    // offered for a rule.
+    void lists_the_open_applications_data() {
+        QTest::addColumn<QStringList>("clients");
+        QTest::addColumn<QStringList>("applications");
+        QTest::newRow("the class, and the instance where it differs")
+            << QStringList{"Beta"} << QStringList{"Beta", "beta-instance"};
+        QTest::newRow("an instance that differs only in case is the same application")
+            << QStringList{"Alpha"} << QStringList{"Alpha"};
+        QTest::newRow("two windows of one application, once")
+            << QStringList{"Alpha", "Alpha again"} << QStringList{"Alpha"};
+        QTest::newRow("sorted without regard to case")
+            << QStringList{"tool", "game", "Beta", "Alpha"}
+            << QStringList{"Alpha", "Beta", "beta-instance", "game", "tool"};
+        QTest::newRow("a window without WM_CLASS names nothing")
+            << QStringList{"unnamed", "game"} << QStringList{"game"};
+        QTest::newRow("a window gone before it was read")
+            << QStringList{"gone", "Beta"} << QStringList{"Beta", "beta-instance"};
+        QTest::newRow("no list on the root window") << QStringList{} << QStringList{};
+        QTest::newRow("windows not listed are not open applications")
+            << QStringList{"game"} << QStringList{"game"};
+    }
+    void lists_the_open_applications() {
+        QFETCH(QStringList, clients);
+        QFETCH(QStringList, applications);
+        std::vector<xcb_window_t> listed;
+        for (const QString& client : clients) listed.push_back(windows.at(client));
+        desktop.list_clients(listed);
+        QCOMPARE(X11FocusWatcher::open_applications({}), applications);
+        // The session picks the X11 backend for the same list.
+        const FocusSession x11{qEnvironmentVariable("DISPLAY"), {}, {}, QStringLiteral("xcb"), {}, false};
+        QCOMPARE(open_applications(x11), applications);
+    }
+
+    void a_display_that_cannot_be_reached_lists_nothing() {
+        QCOMPARE(X11FocusWatcher::open_applications(QStringLiteral(":4242")), QStringList{});
     }
 
     void a_display_that_cannot_be_reached_is_said() {
