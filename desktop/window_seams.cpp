@@ -10,6 +10,7 @@
 
 #include "battery_window_module.h"
 #include "message_box.h"
+#include "open_applications_now.h"
 #include "zep_platform.h"
 
 namespace {
@@ -68,5 +69,6 @@ WindowSeams WindowSeams::real() {
             return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
         },
         battery_window_module_files,
+        open_applications_now,
     };
 }

@@ -67,5 +67,9 @@ struct WindowSeams {
     // The files the Battery window's module is loaded from, tried in order.
     std::function<QStringList()> battery_window_modules;
 
+    // The applications with a window open now, each once, sorted; empty
+    // where the desktop does not say.
+    std::function<QStringList()> open_applications;
+
     static WindowSeams real();
 };

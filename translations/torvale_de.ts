@@ -25,6 +25,97 @@
     </message>
 </context>
 <context>
+    <name>AutomaticProfilesDialog</name>
+    <message>
+        <source>Automatic profiles</source>
+        <translation>Automatische Profile</translation>
+    </message>
+    <message>
+        <source>&amp;Follow the active application</source>
+        <translation>Der aktiven Anwendung &amp;folgen</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>&amp;Rules:</source>
+        <translation>&amp;Regeln:</translation>
+    </message>
+    <message>
+        <source>An open application, or type its name</source>
+        <translation>Eine offene Anwendung, oder ihren Namen eingeben</translation>
+    </message>
+    <message>
+        <source>Applica&amp;tion:</source>
+        <translation>An&amp;wendung:</translation>
+    </message>
+    <message>
+        <source>The settings from before</source>
+        <translation>Die Einstellungen von vorher</translation>
+    </message>
+    <message>
+        <source>&amp;Profile:</source>
+        <translation>&amp;Profil:</translation>
+    </message>
+    <message>
+        <source>&amp;Default profile:</source>
+        <translation>&amp;Standardprofil:</translation>
+    </message>
+    <message>
+        <source>The profile for every application without a rule</source>
+        <translation>Das Profil für jede Anwendung ohne Regel</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already has a rule, for the profile &quot;%2&quot;.</source>
+        <translation>„%1“ hat bereits eine Regel, für das Profil „%2“.</translation>
+    </message>
+    <message>
+        <source>Remove that rule first to give the application another profile.</source>
+        <translation>Entfernen Sie zuerst diese Regel, um der Anwendung ein anderes Profil zu geben.</translation>
+    </message>
+    <message>
+        <source>The automatic profiles could not be saved.</source>
+        <translation>Die automatischen Profile konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed; the dialog keeps what you set.</source>
+        <translation>Es wurde nichts geändert; der Dialog behält Ihre Eingaben.</translation>
+    </message>
+    <message>
+        <source>The automatic profiles cannot be set up: there is no profile folder.</source>
+        <translation>Die automatischen Profile können nicht eingerichtet werden: Es gibt keinen Profilordner.</translation>
+    </message>
+    <message>
+        <source>Set HOME, then try again.</source>
+        <translation>Setzen Sie HOME und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>The automatic profiles&apos; file cannot be read.</source>
+        <translation>Die Datei der automatischen Profile kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Automatic profiles stay off until it is fixed.</source>
+        <translation>Automatische Profile bleiben aus, bis die Datei korrigiert ist.</translation>
+    </message>
+    <message>
+        <source>Start from no rules? The file &quot;%1&quot; is replaced only when you press OK.</source>
+        <translation>Ohne Regeln beginnen? Die Datei „%1“ wird erst ersetzt, wenn Sie OK drücken.</translation>
+    </message>
+</context>
+<context>
     <name>Autostart</name>
     <message>
         <source>the registry refused the change</source>
@@ -420,6 +511,10 @@
     <message>
         <source>How much charge the mouse&apos;s battery has left. Double-click for its history.</source>
         <translation>Wie viel Ladung der Akku der Maus noch hat. Ein Doppelklick zeigt den Verlauf.</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic profiles…</source>
+        <translation>&amp;Automatische Profile …</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,97 @@
     </message>
 </context>
 <context>
+    <name>AutomaticProfilesDialog</name>
+    <message>
+        <source>Automatic profiles</source>
+        <translation>自动配置文件</translation>
+    </message>
+    <message>
+        <source>&amp;Follow the active application</source>
+        <translation>跟随活动的应用程序(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>应用程序</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>&amp;Rules:</source>
+        <translation>规则(&amp;R)：</translation>
+    </message>
+    <message>
+        <source>An open application, or type its name</source>
+        <translation>选择已打开的应用程序，或输入其名称</translation>
+    </message>
+    <message>
+        <source>Applica&amp;tion:</source>
+        <translation>应用程序(&amp;T)：</translation>
+    </message>
+    <message>
+        <source>The settings from before</source>
+        <translation>之前的设置</translation>
+    </message>
+    <message>
+        <source>&amp;Profile:</source>
+        <translation>配置文件(&amp;P)：</translation>
+    </message>
+    <message>
+        <source>&amp;Default profile:</source>
+        <translation>默认配置文件(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>The profile for every application without a rule</source>
+        <translation>没有规则的应用程序所使用的配置文件</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>添加(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>移除(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; already has a rule, for the profile &quot;%2&quot;.</source>
+        <translation>“%1”已有规则，使用配置文件“%2”。</translation>
+    </message>
+    <message>
+        <source>Remove that rule first to give the application another profile.</source>
+        <translation>要为该应用程序指定其他配置文件，请先移除这条规则。</translation>
+    </message>
+    <message>
+        <source>The automatic profiles could not be saved.</source>
+        <translation>无法保存自动配置文件。</translation>
+    </message>
+    <message>
+        <source>Nothing was changed; the dialog keeps what you set.</source>
+        <translation>未做任何更改；对话框保留了您的设置。</translation>
+    </message>
+    <message>
+        <source>The automatic profiles cannot be set up: there is no profile folder.</source>
+        <translation>无法设置自动配置文件：没有配置文件文件夹。</translation>
+    </message>
+    <message>
+        <source>Set HOME, then try again.</source>
+        <translation>请设置 HOME 后重试。</translation>
+    </message>
+    <message>
+        <source>The automatic profiles&apos; file cannot be read.</source>
+        <translation>无法读取自动配置文件的规则文件。</translation>
+    </message>
+    <message>
+        <source>Automatic profiles stay off until it is fixed.</source>
+        <translation>在修复该文件之前，自动配置文件保持关闭。</translation>
+    </message>
+    <message>
+        <source>Start from no rules? The file &quot;%1&quot; is replaced only when you press OK.</source>
+        <translation>从空规则开始？只有在您按下“确定”后，文件“%1”才会被替换。</translation>
+    </message>
+</context>
+<context>
     <name>Autostart</name>
     <message>
         <source>the registry refused the change</source>
@@ -420,6 +511,10 @@
     <message>
         <source>How much charge the mouse&apos;s battery has left. Double-click for its history.</source>
         <translation>鼠标电池的剩余电量。双击查看电量历史。</translation>
+    </message>
+    <message>
+        <source>&amp;Automatic profiles…</source>
+        <translation>自动配置文件(&amp;A)…</translation>
     </message>
 </context>
 <context>

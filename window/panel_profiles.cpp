@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "automatic_profiles_dialog.h"
 #include "core_texts_translated.h"
 #include "file_name_text.h"
 #include "form_zep.h"
@@ -35,6 +36,9 @@ void FormZEP::build_profile_menu() {
     QAction* load =
         zep_profile_menu->addAction(tr("&Load profile…"), this, &FormZEP::choose_and_load_profile);
     load->setObjectName(QStringLiteral("load_profile_action"));
+    QAction* automatic = zep_profile_menu->addAction(tr("&Automatic profiles…"), this,
+                                                     [this] { edit_automatic_profiles(this, seams); });
+    automatic->setObjectName(QStringLiteral("automatic_profiles_action"));
     zep_profile_menu->addSeparator()->setObjectName(QStringLiteral("saved_profiles_start"));
     connect(zep_profile_menu, &QMenu::aboutToShow, this, &FormZEP::list_saved_profiles);
 }

@@ -773,8 +773,9 @@ void LanguagesTest::profile_menu_and_questions_have_mnemonics() {
     QStringList entries;
     for (const QAction* action : window->zep_profile_menu->actions())
         if (!action->isSeparator()) entries << action->text();
-    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.size(), 3);
     QCOMPARE(entries.front(), in_language(catalogue, QStringLiteral("&Save profile…")));
+    QCOMPARE(entries.back(), in_language(catalogue, QStringLiteral("&Automatic profiles…")));
     QStringList faults = mnemonic_faults(entries);
 
     QStringList answers;

@@ -185,7 +185,8 @@ void ProfilesTest::profile_button_opens_its_menu() {
     QStringList texts;
     for (const QAction* action : window->zep_profile_menu->actions())
         if (!action->isSeparator()) texts << action->text();
-    QCOMPARE(texts, (QStringList{QStringLiteral("&Save profile…"), QStringLiteral("&Load profile…")}));
+    QCOMPARE(texts, (QStringList{QStringLiteral("&Save profile…"), QStringLiteral("&Load profile…"),
+                                 QStringLiteral("&Automatic profiles…")}));
     window->zep_profile_menu->hide();
     QCOMPARE(virtual_mouse::sent().size(), std::size_t{0});
 }

@@ -115,6 +115,7 @@ WindowSeams ScriptedSeams::seams() {
             return files_to_save.isEmpty() ? QString() : files_to_save.takeFirst();
         },
         [this] { return battery_window_modules; },
+        [this] { return open_applications; },
     };
 }
 

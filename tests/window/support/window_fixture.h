@@ -72,6 +72,7 @@ struct ScriptedSeams {
     QStringList files_to_open;                    // next answers of the open dialog; cancel when empty
     QStringList files_to_save;                    // next answers of the save dialog; cancel when empty
     QList<QPair<QString, QString>> file_dialogs;  // (caption, start) of every file dialog
+    QStringList open_applications;                // what the desktop says is open
     // The screen area the window may take: large enough for every layout
     // the tests build, unless a test sets a smaller one.
     QRect screen_area{0, 0, 8192, 8192};
