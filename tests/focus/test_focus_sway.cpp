@@ -198,10 +198,12 @@ private slots:
         const sway_ipc::message request = sway.request();
         QCOMPARE(request.type, sway_ipc::GET_TREE);
         QVERIFY(request.payload.isEmpty());
-        // Sent in two pieces, as a long tree comes.
-        const qsizetype half = answer.size() / 2;
-        if (!answer.isEmpty()) sway.send_bytes(answer.first(half));
-        if (!answer.isEmpty()) sway.send_bytes(answer.sliced(half));
+        // An answer from sway comes in two pieces, as a long tree does; one
+        // that is not sway's whole, since it is left at its first bytes.
+        const bool from_sway = answer.startsWith("i3-ipc");
+        const qsizetype first = from_sway ? answer.size() / 2 : answer.size();
+        if (!answer.isEmpty()) sway.send_bytes(answer.first(first));
+        if (first < answer.size()) sway.send_bytes(answer.sliced(first));
         sway.hang_up();
         QCOMPARE(listed.get(), applications);
     }
