@@ -21,6 +21,11 @@ done
 render pictures/six-button-mouse.svg 1400 1100 pictures/six-button-mouse.png
 render pictures/strata-core.svg 1000 1000 pictures/strata-core.png
 render pictures/strata-4k.svg 1000 1000 pictures/strata-4k.png
+# The same at the size the window draws them on a screen of scale 1, where
+# reading these is quicker at start-up than scaling the large ones down.
+render pictures/six-button-mouse.svg 467 366 pictures/six-button-mouse-467.png
+render pictures/strata-core.svg 436 436 pictures/strata-core-436.png
+render pictures/strata-4k.svg 436 436 pictures/strata-4k-436.png
 
 # Windows icon: 16 and 32 at 4 bits, 16, 32 and 48 at 8 bits, every size at
 # 32 bits. A palette of 16 or 256 colours makes convert write the paletted

@@ -104,10 +104,11 @@ public:
         place(slider, design);
         return slider;
     }
-    PictureBox* picture(const char* name, const QString& path, QWidget* parent, QRect design) const {
+    PictureBox* picture(const char* name, const QStringList& renderings, QWidget* parent,
+                        QRect design) const {
         auto* box = create<PictureBox>(name, parent);
         place(box, design);
-        box->load(path);
+        box->load(renderings);
         return box;
     }
 
@@ -264,9 +265,9 @@ void FormZEP::build_controls() {
     setWindowIcon(window_icon());
 
     // Created back to front: a later sibling lies in front of an earlier one.
-    pictureBox2 = make.picture("pictureBox2", strata_core_picture, this, {245, 30, 436, 453});
-    pictureBox3 = make.picture("pictureBox3", strata_4k_picture, this, {245, 30, 436, 453});
-    pictureBox1 = make.picture("pictureBox1", six_button_mouse_picture, this, {219, 69, 467, 387});
+    pictureBox2 = make.picture("pictureBox2", strata_core_renderings, this, {245, 30, 436, 453});
+    pictureBox3 = make.picture("pictureBox3", strata_4k_renderings, this, {245, 30, 436, 453});
+    pictureBox1 = make.picture("pictureBox1", six_button_mouse_renderings, this, {219, 69, 467, 387});
     build_dpi_group(*this, make);
     zep_status = make.create<QStatusBar>("zep_status", this);
     zep_status_label_1 = make.create<QLabel>("zep_status_label_1", QStringLiteral("[   ]"));

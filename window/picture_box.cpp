@@ -19,27 +19,40 @@ QRect PictureBox::fitted(QSize image, QRect box) {
         size};
 }
 
-void PictureBox::load(const QString& path) {
-    source_path = path;
-    source_size = QSize();
+void PictureBox::load(const QStringList& renderings) {
+    sources = renderings;
+    source_sizes.clear();
     setPixmap(QPixmap());
     if (isVisible()) decode();
 }
 
 void PictureBox::decode() {
-    if (source_path.isEmpty()) return;
-    // Its size too is read only once the box is seen: a picture never shown
-    // is never touched, and none of its pages is brought into memory.
-    if (!source_size.isValid()) {
-        QImageReader header(source_path);
-        read_as_png(header);
-        source_size = header.size();
+    if (sources.isEmpty()) return;
+    // Their sizes too are read only once the box is seen: a picture never
+    // shown is never touched, and none of its pages is brought into memory.
+    if (source_sizes.isEmpty()) {
+        for (const QString& source : sources) {
+            QImageReader header(source);
+            read_as_png(header);
+            source_sizes.append(header.size());
+        }
     }
-    const QSize shown = fitted(source_size, contentsRect()).size() * devicePixelRatioF();
+    const auto shown_of = [this](QSize source) {
+        return fitted(source, contentsRect()).size() * devicePixelRatioF();
+    };
+    qsizetype chosen = sources.size() - 1;
+    for (qsizetype i = 0; i < chosen; ++i) {
+        if (source_sizes[i].isValid() && shown_of(source_sizes[i]).width() <= source_sizes[i].width()) {
+            chosen = i;
+            break;
+        }
+    }
+    const QSize source_size = source_sizes[chosen];
+    const QSize shown = shown_of(source_size);
     // Never enlarged: a box larger than the source draws it scaled up.
     const QSize wanted = !shown.isEmpty() && shown.width() < source_size.width() ? shown : source_size;
     if (pixmap().size() == wanted) return;
-    QImageReader reader(source_path);
+    QImageReader reader(sources[chosen]);
     read_as_png(reader);
     reader.setScaledSize(wanted);
     setPixmap(QPixmap::fromImage(reader.read()));

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <QStringList>
 
 class PictureBox : public QLabel {
     Q_OBJECT
@@ -15,7 +17,11 @@ public:
     // it is drawn: the sources are drawn far larger, a full-size copy would be
     // held for the whole run, and most models never show two of the boxes
     // (whose pictures are then never opened).
-    void load(const QString& path);
+    void load(const QString& path) { load(QStringList{path}); }
+    // The same picture drawn at several sizes, smallest first: the smallest
+    // that is not enlarged where it is drawn is read, which spares scaling a
+    // large one down.
+    void load(const QStringList& renderings);
 
     // Where the image is drawn, in the box's coordinates.
     QRect picture_rect() const;
@@ -33,6 +39,6 @@ private:
     // Reads the image again when what is held is not the size drawn.
     void decode();
 
-    QString source_path;
-    QSize source_size;
+    QStringList sources;
+    QList<QSize> source_sizes;
 };

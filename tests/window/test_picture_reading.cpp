@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <utility>
 
 #include "picture_box.h"
 #include "resource_paths.h"
@@ -34,6 +35,10 @@ private slots:
     void initTestCase();
     void every_picture_and_icon_is_read_without_a_plugin();
     void a_box_opens_its_picture_only_once_seen();
+    void the_smallest_rendering_not_enlarged_is_read_data();
+    void the_smallest_rendering_not_enlarged_is_read();
+    void the_window_reads_its_pictures_drawn_at_its_size_data();
+    void the_window_reads_its_pictures_drawn_at_its_size();
     void the_window_icon_holds_none_of_its_drawings_data();
     void the_window_icon_holds_none_of_its_drawings();
 };
@@ -84,6 +89,71 @@ void PictureReadingTest::a_box_opens_its_picture_only_once_seen() {
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.pixmap().size(), QSize(100, 200));
     QCOMPARE(box.pixmap().toImage().pixelColor(50, 100), QColor(Qt::blue));
+}
+
+void PictureReadingTest::the_smallest_rendering_not_enlarged_is_read_data() {
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QColor>("read");  // red: the small rendering, blue: the large one
+    QTest::addColumn<QSize>("held");
+    QTest::newRow("the small one's own size") << QSize(200, 100) << QColor(Qt::red) << QSize(200, 100);
+    QTest::newRow("below it: the small one scaled down")
+        << QSize(100, 60) << QColor(Qt::red) << QSize(100, 50);
+    QTest::newRow("above it: the large one scaled down")
+        << QSize(300, 150) << QColor(Qt::blue) << QSize(300, 150);
+    QTest::newRow("above both: the large one, never enlarged")
+        << QSize(800, 400) << QColor(Qt::blue) << QSize(600, 300);
+}
+
+// Two renderings of one picture, the same shape in two colours.
+void PictureReadingTest::the_smallest_rendering_not_enlarged_is_read() {
+    QFETCH(QSize, box);
+    QFETCH(QColor, read);
+    QFETCH(QSize, held);
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList renderings;
+    for (const auto& [size, colour] :
+         {std::pair{QSize(200, 100), Qt::red}, std::pair{QSize(600, 300), Qt::blue}}) {
+        QImage rendering(size, QImage::Format_ARGB32);
+        rendering.fill(colour);
+        renderings.append(folder.filePath(QStringLiteral("%1.png").arg(size.width())));
+        QVERIFY(rendering.save(renderings.back(), "png"));
+    }
+
+    PictureBox picture;
+    picture.resize(box);
+    picture.load(renderings);
+    picture.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picture));
+    QCOMPARE(picture.pixmap().size(), held);
+    QCOMPARE(picture.pixmap().toImage().pixelColor(held.width() / 2, held.height() / 2), read);
+}
+
+void PictureReadingTest::the_window_reads_its_pictures_drawn_at_its_size_data() {
+    QTest::addColumn<QStringList>("renderings");
+    QTest::addColumn<QSize>("box");  // as the window places it at scale 1
+    QTest::newRow("six buttons") << six_button_mouse_renderings << QSize(467, 387);
+    QTest::newRow("Strata Core") << strata_core_renderings << QSize(436, 453);
+    QTest::newRow("Strata 4K") << strata_4k_renderings << QSize(436, 453);
+}
+
+// On a screen of scale 1 the window's boxes hold the small renderings as
+// they are, pixel for pixel: nothing is scaled at start-up.
+void PictureReadingTest::the_window_reads_its_pictures_drawn_at_its_size() {
+    QFETCH(QStringList, renderings);
+    QFETCH(QSize, box);
+    PictureBox picture;
+    picture.resize(box);
+    picture.load(renderings);
+    picture.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picture));
+    if (picture.devicePixelRatioF() != 1.0) QSKIP("the screen is scaled");
+    QImageReader small(renderings.front());
+    read_as_png(small);
+    // Compared as drawn: a pixmap holds its pixels premultiplied.
+    const QImage expected = small.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(picture.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
 }
 
 void PictureReadingTest::the_window_icon_holds_none_of_its_drawings_data() {
