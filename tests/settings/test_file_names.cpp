@@ -3,6 +3,7 @@
 // that throws.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -74,6 +75,9 @@ TEST_F(OddlyNamedProfiles, ANameThatIsNotUtf8IsListedFoundAndRead) {
     const fs::path latin1 = folder / "caf\xE9.json";
     std::ofstream(latin1, std::ios::binary) << "{}";
     std::ofstream(folder / "game.json", std::ios::binary) << "{}";
+    // Newest first: the Latin-1 one is made the newest, since two files
+    // written at once may still fall into two ticks of the clock.
+    fs::last_write_time(latin1, fs::last_write_time(folder / "game.json") + std::chrono::seconds(1));
     const std::vector<saved_profile> found = saved_profiles(folder);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found.front().name, "caf\xE9");
