@@ -322,6 +322,13 @@ std::vector<Report> sent() {
     return requests;
 }
 
+int writes_sent() {
+    const std::vector<Report> requests = sent();
+    return static_cast<int>(std::count_if(requests.begin(), requests.end(), [](const Report& request) {
+        return (request[firmware::OFFSET_CODE] & firmware::READ_FLAG) == 0;
+    }));
+}
+
 const std::vector<ProtocolError>& protocol_errors() {
     return the_bus().errors;
 }

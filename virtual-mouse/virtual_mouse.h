@@ -152,6 +152,8 @@ void clear_log();
 
 // The requests sent to devices, in order: a shortcut over log().
 std::vector<Report> sent();
+// How many of them were writes (a read carries the read flag).
+int writes_sent();
 
 // Requests whose length byte or target byte was wrong for their command, or
 // that went to an interface other than 2; each was answered with a failure.

@@ -51,14 +51,6 @@ struct Step {
     int motion;
 };
 
-// The requests that wrote to the mouse.
-int writes() {
-    int count = 0;
-    for (const virtual_mouse::Report& request : virtual_mouse::sent())
-        if ((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) == 0) ++count;
-    return count;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -199,7 +191,7 @@ void AutomaticProfilesTest::a_focus_sequence_switches_profiles() {
     QString shown;
     int expected_changes = 0;
     for (const Step& step : steps) {
-        const int written_before = writes();
+        const int written_before = virtual_mouse::writes_sent();
         focus(step.names);
         script.advance(step.held_ms);
         const virtual_mouse::Settings& held = virtual_mouse::settings(device);
@@ -212,7 +204,7 @@ void AutomaticProfilesTest::a_focus_sequence_switches_profiles() {
         QVERIFY2(held.motion == step.motion, qPrintable(at));
         if (step.active != shown) ++expected_changes;
         // Only a switch writes.
-        if (step.active == shown) QVERIFY2(writes() == written_before, qPrintable(at));
+        if (step.active == shown) QVERIFY2(virtual_mouse::writes_sent() == written_before, qPrintable(at));
         shown = step.active;
     }
     QCOMPARE(changes.count(), expected_changes);
@@ -228,7 +220,7 @@ void AutomaticProfilesTest::a_profile_the_mouse_holds_writes_nothing() {
     focus({"game"});
     script.advance(hold);
     QCOMPARE(automatic->active_profile(), QStringLiteral("game"));
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     QVERIFY(!virtual_mouse::sent().empty());  // it was read
     QCOMPARE(notices->count(), 0);
 }
@@ -261,7 +253,7 @@ void AutomaticProfilesTest::a_switch_waits_while_blocked() {
 
     focus({"game"});
     script.advance(2 * hold);
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     QCOMPARE(automatic->active_profile(), QString());
     QCOMPARE(virtual_mouse::settings(device).angle, std::uint8_t{0});
 
@@ -312,10 +304,10 @@ void AutomaticProfilesTest::a_failed_switch_is_said_once_and_tried_again() {
     QCOMPARE(notices->count(), 1);
     QCOMPARE(notices->at(0).at(0).toString(), said);
     QCOMPARE(automatic->active_profile(), QString());
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     // Not tried again while the focus stays.
     script.advance(5 * hold);
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     QCOMPARE(notices->count(), 1);
 
     // The same fault on the next focus change is not said again.
@@ -368,7 +360,7 @@ void AutomaticProfilesTest::a_broken_rules_file_is_refused_with_nothing_written(
     QFile file(folder.filePath(QStringLiteral("rules.json")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), rules);
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     QCOMPARE(notices->count(), 1);
 
     // Fixed on disk, it is followed.
@@ -464,7 +456,7 @@ void AutomaticProfilesTest::a_desktop_without_a_backend_is_said_once() {
     QCOMPARE(automatic->set_following(true), std::optional<QString>());
     QCOMPARE(watchers_made, 2);
     QCOMPARE(notices->count(), 1);
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
 }
 
 QTEST_MAIN(AutomaticProfilesTest)

@@ -50,14 +50,6 @@ struct Step {
     int motion;
 };
 
-// The requests that wrote to the mouse.
-int writes() {
-    int count = 0;
-    for (const virtual_mouse::Report& request : virtual_mouse::sent())
-        if ((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) == 0) ++count;
-    return count;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Step)
@@ -172,7 +164,7 @@ void FollowSwayTest::focus_moved_on_sway_switches_profiles() {
 
     QString shown;
     for (const Step& step : steps) {
-        const int written_before = writes();
+        const int written_before = virtual_mouse::writes_sent();
         act(step.action);
         QTRY_COMPARE_WITH_TIMEOUT(watcher->names(), step.focused, 10000);
         script.advance(step.held_ms);
@@ -184,8 +176,8 @@ void FollowSwayTest::focus_moved_on_sway_switches_profiles() {
         QVERIFY2(held.angle == step.angle, at);
         QVERIFY2(held.motion == step.motion, at);
         // Only a switch writes.
-        if (step.active == shown) QVERIFY2(writes() == written_before, at);
-        if (step.active != shown) QVERIFY2(writes() > written_before, at);
+        if (step.active == shown) QVERIFY2(virtual_mouse::writes_sent() == written_before, at);
+        if (step.active != shown) QVERIFY2(virtual_mouse::writes_sent() > written_before, at);
         shown = step.active;
     }
     QCOMPARE(notices.count(), 0);

@@ -21,14 +21,6 @@ namespace {
 
 const QString busy_text = QStringLiteral("the mouse is busy: another Torvale program is using it");
 
-// The requests that wrote to the mouse (reads carry the read flag).
-int writes() {
-    int count = 0;
-    for (const virtual_mouse::Report& request : virtual_mouse::sent())
-        if ((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) == 0) ++count;
-    return count;
-}
-
 // A profile that changes the lift-off distance and then angle snapping.
 QString two_change_profile(const QTemporaryDir& folder) {
     const QString path = folder.filePath(QStringLiteral("two.json"));
@@ -236,7 +228,7 @@ void BusyMouseTest::a_profile_load_stopped_by_the_lock_says_so() {
     QVERIFY(loaded.has_value());
     QCOMPARE(loaded->headline, headline);
     QCOMPARE(loaded->lines.join(QLatin1Char('\n')), details);
-    QCOMPARE(writes(), written);
+    QCOMPARE(virtual_mouse::writes_sent(), written);
     QCOMPARE(virtual_mouse::settings(mouse).lift_off, written > 0 ? 2 : 1);
     QCOMPARE(virtual_mouse::settings(mouse).angle, 0);
     expect_busy();

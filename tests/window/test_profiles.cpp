@@ -35,14 +35,6 @@
 
 namespace {
 
-// The requests that wrote to the mouse (reads carry the read flag).
-int writes() {
-    int count = 0;
-    for (const virtual_mouse::Report& request : virtual_mouse::sent())
-        if ((request[ZEP_OFFSET_CODE] & ZEP_READ_FLAG) == 0) ++count;
-    return count;
-}
-
 // A mouse set up unlike the factory in every record.
 virtual_mouse::Settings own_setup() {
     virtual_mouse::Settings settings = with_switches(2, 1, 1, 1, 1);
@@ -199,7 +191,7 @@ void ProfilesTest::save_then_load_restores_the_mouse_exactly() {
     QCOMPARE(script.file_dialogs.first().second, folder());
     QVERIFY(QFileInfo(folder()).isDir());
     QVERIFY(QFile::exists(path));
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     QVERIFY(script.messages.isEmpty());
 
     // Changed behind the window's back, in every record.
@@ -236,7 +228,7 @@ void ProfilesTest::loading_what_the_mouse_holds_writes_nothing() {
     virtual_mouse::clear_log();
     script.files_to_open << path;
     menu_action(QStringLiteral("load_profile_action"))->trigger();
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     QCOMPARE(
         script.messages,
         QStringList{QStringLiteral("The mouse already holds the profile \"same\"; nothing was written.")});
@@ -297,7 +289,7 @@ void ProfilesTest::a_broken_file_is_refused_and_nothing_written() {
     QCOMPARE(script.unfolded.size(), 1);
     QVERIFY2(script.unfolded.first().startsWith(words), qPrintable(script.unfolded.first()));
     QCOMPARE(script.unfolded.first().isEmpty(), words.isEmpty());
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     QCOMPARE(virtual_mouse::sent().empty(), !mouse_read);
     QCOMPARE(virtual_mouse::settings(mouse), before);
     QVERIFY(script.questions.isEmpty());
@@ -657,7 +649,7 @@ void ProfilesTest::what_is_no_regular_file_is_refused_without_waiting() {
              QStringList{
                  QStringLiteral("Profile: %1: not a regular file (a pipe, a device or a socket)").arg(path)});
     QCOMPARE(script.questions.size(), 0);
-    QCOMPARE(writes(), 0);
+    QCOMPARE(virtual_mouse::writes_sent(), 0);
     // Still serving: a later start is answered.
     QCOMPARE(later_start(socket), SingleInstance::HandOver::taken);
 }
